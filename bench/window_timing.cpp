@@ -194,6 +194,7 @@ int wmain(int argc, wchar_t** argv) {
     for (int i = 0; i < starts; ++i) pairRatios.push_back(editorStarts[i] / bareStarts[i]);
     std::printf("  median of the %d pairs %8.2f\n", starts, median(pairRatios));
     std::printf("load of the great sword  %8.3f ms (median of %d)\n", median(loads), runs);
+    std::printf("  the first, into the empty grid %8.3f ms\n", loads.front());
     std::printf("export                   %8.3f ms\n", median(exports));
     std::printf("plain copy of both files %8.3f ms\n", median(copies));
     std::printf("  export / plain copy    %8.2f\n", median(exports) / median(copies));

@@ -22,7 +22,7 @@ void ListViewCells::setCell(int row, int column, const std::string& text) {
     grid_.setItemText(row, column, widen(text));
 }
 
-void ListViewCells::removeAllRows() { ListView_DeleteAllItems(grid_.list()); }
+void ListViewCells::removeAllRows() { grid_.delAllItems(); }
 
 void ListViewCells::focus() { SetFocus(grid_.list()); }
 
@@ -36,27 +36,6 @@ void ListViewCells::showRow(int row) {
     SetFocus(list);
 }
 
-// Without this, the list recomputes and repaints its scroll bars for every
-// row added, which under Wine costs several milliseconds a row.
-void ListViewCells::beginBulkUpdate() {
-    if (bulkDepth_++ > 0) return;
-    HWND list = grid_.list();
-    wasVisible_ = IsWindowVisible(list) != FALSE;
-    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-}
+void ListViewCells::beginBulkUpdate() { grid_.beginUpdate(); }
 
-// Turning redraw back on makes Wine's list view recompute and paint its
-// scroll bars at once, at more than the cost of the rows; done while the list
-// is not visible, that work waits for the list's next paint. The default
-// handling of WM_SETREDRAW clears and sets the list's visible style without
-// hiding it: the focus stays, and the window behind is not repainted (hiding
-// and showing the list cost twice as much). The frame is repainted with the
-// rows, for scroll bars that came or went.
-void ListViewCells::endBulkUpdate() {
-    if (bulkDepth_ == 0 || --bulkDepth_ > 0) return;
-    HWND list = grid_.list();
-    if (wasVisible_) DefWindowProcW(list, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-    if (wasVisible_) DefWindowProcW(list, WM_SETREDRAW, TRUE, 0);
-    RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-}
+void ListViewCells::endBulkUpdate() { grid_.endUpdate(); }

@@ -25,6 +25,4 @@ public:
 
 private:
     lvGrid::Grid& grid_;
-    bool wasVisible_ = false;
-    int bulkDepth_ = 0;  // runs of changes open, nested
 };

@@ -30,13 +30,14 @@ constexpr int firstControlId = 101;
 
 // Rectangles in client coordinates at the initial 800 x 560, and every length
 // here, at 96 dpi. The order is the order of creation and the Tab order (the
-// group box takes no focus).
+// group box takes no focus). The grid holds the list's texts (owner data), so
+// that a load sends no message per cell.
 const std::array<ControlRow, 5> controlLayouts{{
     {"cb_type", WC_COMBOBOXW, L"", WS_VISIBLE | CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP,
      WS_EX_CLIENTEDGE, {40, 40, 184, 62}},
     {"groupbox", WC_BUTTONW, groupCaption, WS_VISIBLE | BS_GROUPBOX, WS_EX_STATICEDGE, {16, 16, 275, 80}},
-    {"listview", WC_LISTVIEWW, L"", WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | WS_TABSTOP, WS_EX_CLIENTEDGE,
-     {16, 96, 784, 536}},
+    {"listview", WC_LISTVIEWW, L"", WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_OWNERDATA | WS_TABSTOP,
+     WS_EX_CLIENTEDGE, {16, 96, 784, 536}},
     {"btn_reload", WC_BUTTONW, L"重新载入", WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, 0, {196, 35, 260, 72}},
     {"btn_out", WC_BUTTONW, L"导出", WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, 0, {320, 32, 384, 72}},
 }};

@@ -39,7 +39,9 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-class GridWindow : public ::testing::Test {
+// Every behaviour is tried on a list that holds its texts and on an owner-data
+// list, whose texts the grid holds.
+class GridWindow : public ::testing::TestWithParam<DWORD> {
 protected:
     static void SetUpTestSuite() {
         INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES};
@@ -58,9 +60,9 @@ protected:
         window = CreateWindowExW(0, windowClass, L"grid", WS_POPUP | WS_BORDER, 40, 40, 560, 300, nullptr, nullptr,
                                  GetModuleHandleW(nullptr), nullptr);
         ASSERT_TRUE(window);
-        list = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL,
-                               20, 20, 500, 240, window, reinterpret_cast<HMENU>(100), GetModuleHandleW(nullptr),
-                               nullptr);
+        list = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+                               WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | GetParam(), 20, 20, 500, 240,
+                               window, reinterpret_cast<HMENU>(100), GetModuleHandleW(nullptr), nullptr);
         ASSERT_TRUE(list);
         SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
 
@@ -128,12 +130,19 @@ protected:
         return texts;
     }
 
+    bool ownerData() const { return GetParam() == LVS_OWNERDATA; }
+
     HWND window = nullptr;
     HWND list = nullptr;
     std::unique_ptr<lvGrid::Grid> grid;
 };
 
-TEST_F(GridWindow, DoubleClickOpensTheBoxOverTheCellWithItsTextSelected) {
+INSTANTIATE_TEST_SUITE_P(ListKinds, GridWindow, ::testing::Values(DWORD{0}, DWORD{LVS_OWNERDATA}),
+                         [](const ::testing::TestParamInfo<DWORD>& kind) {
+                             return std::string(kind.param == LVS_OWNERDATA ? "OwnerData" : "OwnTexts");
+                         });
+
+TEST_P(GridWindow, DoubleClickOpensTheBoxOverTheCellWithItsTextSelected) {
     openBox(2, 3);
     const HWND box = grid->editBox();
 
@@ -154,7 +163,7 @@ TEST_F(GridWindow, DoubleClickOpensTheBoxOverTheCellWithItsTextSelected) {
     EXPECT_EQ(seen[NM_DBLCLK], 1);  // the window's own handler still sees the double-click
 }
 
-TEST_F(GridWindow, EnterKeyUpCommitsAndHides) {
+TEST_P(GridWindow, EnterKeyUpCommitsAndHides) {
     openBox(2, 3);
     const HWND box = grid->editBox();
     gui::typeText(L"42");
@@ -174,7 +183,7 @@ TEST_F(GridWindow, EnterKeyUpCommitsAndHides) {
     EXPECT_EQ(boxText(), L"three");
 }
 
-TEST_F(GridWindow, ClickOutsideCommitsAndTheNextClickReachesItsTarget) {
+TEST_P(GridWindow, ClickOutsideCommitsAndTheNextClickReachesItsTarget) {
     openBox(1, 2);
     gui::typeText(L"zz");
     gui::click(list, gui::centre(cell(3, 3)));
@@ -193,7 +202,7 @@ TEST_F(GridWindow, ClickOutsideCommitsAndTheNextClickReachesItsTarget) {
     EXPECT_EQ(column(2), Texts({L"zz", L"A", L"c"}));
 }
 
-TEST_F(GridWindow, ClickInsideKeepsTheBoxOpenAndItsText) {
+TEST_P(GridWindow, ClickInsideKeepsTheBoxOpenAndItsText) {
     openBox(2, 2);
     RECT inside{};
     GetClientRect(grid->editBox(), &inside);
@@ -212,7 +221,7 @@ TEST_F(GridWindow, ClickInsideKeepsTheBoxOpenAndItsText) {
     EXPECT_EQ(grid->itemText(2, 2), L"AB");
 }
 
-TEST_F(GridWindow, DoubleClickOffAnEditableCellOpensNothing) {
+TEST_P(GridWindow, DoubleClickOffAnEditableCellOpensNothing) {
     const RECT last = cell(3, 3);
     const struct {
         const char* where;
@@ -258,7 +267,7 @@ Ink inkIn(const gui::ScreenImage& image, HWND list, RECT cell) {
     return ink;
 }
 
-TEST_F(GridWindow, RowColoursReachThePixels) {
+TEST_P(GridWindow, RowColoursReachThePixels) {
     grid->setItemColor(2, red);
     grid->setItemColorBk(3, blue);
     InvalidateRect(list, nullptr, TRUE);
@@ -286,7 +295,7 @@ TEST_F(GridWindow, RowColoursReachThePixels) {
     }
 }
 
-TEST_F(GridWindow, NumColumnSortsOnHeaderClicksWithItsArrow) {
+TEST_P(GridWindow, NumColumnSortsOnHeaderClicksWithItsArrow) {
     grid->setSort({"3:num"});
     gui::click(header(), headerPoint(3));
     ASSERT_TRUE(gui::pumpUntil([&] { return column(3) == Texts({L"1.5", L"2", L"10"}); }));
@@ -307,7 +316,7 @@ TEST_F(GridWindow, NumColumnSortsOnHeaderClicksWithItsArrow) {
     EXPECT_EQ(lvGrid::getColImage(4), -1);
 }
 
-TEST_F(GridWindow, StrColumnSortsAndTakesTheArrowFromTheLastSortedColumn) {
+TEST_P(GridWindow, StrColumnSortsAndTakesTheArrowFromTheLastSortedColumn) {
     grid->setSort({"2:str"});
     grid->sort(3, "num");
     ASSERT_EQ(lvGrid::getColImage(3), 0);
@@ -318,7 +327,7 @@ TEST_F(GridWindow, StrColumnSortsAndTakesTheArrowFromTheLastSortedColumn) {
     EXPECT_EQ(lvGrid::getColImage(3), -1);
 }
 
-TEST_F(GridWindow, HeaderHoldsTheTwoArrowImages) {
+TEST_P(GridWindow, HeaderHoldsTheTwoArrowImages) {
     const auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(header(), HDM_GETIMAGELIST, 0, 0));
     ASSERT_TRUE(images);
     EXPECT_EQ(ImageList_GetImageCount(images), 2);
@@ -352,7 +361,7 @@ TEST_F(GridWindow, HeaderHoldsTheTwoArrowImages) {
     ReleaseDC(nullptr, screen);
 }
 
-TEST_F(GridWindow, TextColoursStayWithTheirRows) {
+TEST_P(GridWindow, TextColoursStayWithTheirRows) {
     grid->nthChild(2, green, blue);
     EXPECT_EQ(grid->addItem({L"k0", L"z", L"0"}, 1), 1);
     EXPECT_EQ(column(1), Texts({L"k0", L"k1", L"k2", L"k3"}));
@@ -372,18 +381,67 @@ TEST_F(GridWindow, TextColoursStayWithTheirRows) {
     EXPECT_EQ(grid->colours().text(1), red);
     EXPECT_EQ(grid->colours().text(2), 0u);
 
-    // Rows inserted behind the grid's back are kept in step as well.
-    LVITEMW item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = 0;
-    item.pszText = const_cast<wchar_t*>(L"raw");
-    ASSERT_EQ(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)), 0);
-    EXPECT_EQ(grid->colours().text(2), red);
+    // Rows changed behind the grid's back are kept in step as well.
+    if (ownerData()) {
+        SendMessageW(list, LVM_SETITEMCOUNT, 3, 0);  // a third row, empty
+        EXPECT_EQ(column(1), Texts({L"k2", L"k1", L""}));
+        EXPECT_EQ(grid->colours().text(3), 0u);
+        SendMessageW(list, LVM_DELETEITEM, 0, 0);
+        EXPECT_EQ(column(1), Texts({L"k1", L""}));
+        EXPECT_EQ(grid->colours().text(1), 0u);
+    } else {
+        LVITEMW item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = 0;
+        item.pszText = const_cast<wchar_t*>(L"raw");
+        ASSERT_EQ(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)), 0);
+        EXPECT_EQ(grid->colours().text(2), red);
+    }
     SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+    EXPECT_EQ(grid->rowCount(), 0);
     EXPECT_EQ(grid->colours().text(1), std::nullopt);
 }
 
-TEST_F(GridWindow, AListIsWrappedOnceAndOnlyAList) {
+// A load: the rows emptied and added anew in one update reach the list once,
+// at the end, and the list reads every text through its own messages.
+TEST_P(GridWindow, AnUpdateShowsItsRowsAtItsEnd) {
+    gui::click(list, gui::centre(cell(2, 2)));
+    ASSERT_TRUE(gui::pumpUntil([&] { return SendMessageW(list, LVM_GETNEXTITEM, -1, LVNI_SELECTED) == 1; }));
+    openBox(3, 3);
+    gui::typeText(L"typed");
+
+    grid->beginUpdate();
+    grid->beginUpdate();  // nested, as a load inside a reload
+    grid->delAllItems();
+    EXPECT_FALSE(boxOpen());
+    for (int row = 1; row <= 40; ++row) grid->addItem({L"r" + std::to_wstring(row), L"n", std::to_wstring(row)});
+    grid->endUpdate();
+    EXPECT_EQ(grid->rowCount(), 40);
+    grid->endUpdate();
+
+    EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 40);
+    EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, -1, LVNI_SELECTED), -1);  // the selection went with the old rows
+    wchar_t text[16] = {};
+    LVITEMW item{};
+    item.iSubItem = 2;
+    item.pszText = text;
+    item.cchTextMax = 16;
+    EXPECT_EQ(SendMessageW(list, LVM_GETITEMTEXTW, 39, reinterpret_cast<LPARAM>(&item)), 2);
+    EXPECT_STREQ(text, L"40");
+    EXPECT_EQ(column(3).at(2), L"3");  // not what the closed box held
+
+    // The scroll bar came with the rows: the list scrolls to its last one.
+    SendMessageW(list, LVM_ENSUREVISIBLE, 39, FALSE);
+    EXPECT_GT(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 0);
+    grid->beginUpdate();
+    grid->delAllItems();
+    grid->addItem({L"only"});
+    grid->endUpdate();
+    EXPECT_EQ(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 0);
+    EXPECT_EQ(column(1), Texts({L"only"}));
+}
+
+TEST_P(GridWindow, AListIsWrappedOnceAndOnlyAList) {
     EXPECT_EQ(lvGrid::from(list), grid.get());
     EXPECT_THROW(lvGrid::ctrl(list), std::runtime_error);
     EXPECT_EQ(lvGrid::from(window), nullptr);
@@ -394,7 +452,7 @@ TEST_F(GridWindow, AListIsWrappedOnceAndOnlyAList) {
     EXPECT_EQ(grid->preNotify(other), std::nullopt);
 }
 
-TEST_F(GridWindow, AGridWhoseListIsDestroyedDoesNothingMore) {
+TEST_P(GridWindow, AGridWhoseListIsDestroyedDoesNothingMore) {
     openBox(2, 3);
     DestroyWindow(list);
     EXPECT_EQ(grid->list(), nullptr);
@@ -409,7 +467,7 @@ TEST_F(GridWindow, AGridWhoseListIsDestroyedDoesNothingMore) {
     grid.reset();
 }
 
-TEST_F(GridWindow, DestroyingTheGridGivesTheListBack) {
+TEST_P(GridWindow, DestroyingTheGridGivesTheListBack) {
     const LONG_PTR wrapped = GetWindowLongPtrW(list, GWLP_WNDPROC);
     openBox(2, 3);
     const HWND box = grid->editBox();
@@ -426,7 +484,8 @@ TEST_F(GridWindow, DestroyingTheGridGivesTheListBack) {
     grid = lvGrid::ctrl(list);
     EXPECT_EQ(grid->rowCount(), 3);
     openBox(3, 2);
-    EXPECT_EQ(boxText(), L"c");
+    // An owner-data list's texts went with the grid that held them.
+    EXPECT_EQ(boxText(), ownerData() ? L"" : L"c");
 }
 
 }  // namespace

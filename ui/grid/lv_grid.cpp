@@ -60,8 +60,25 @@ PFNLVCOMPARE callbackFor(Comparator comparator) {
     return cmpStr;
 }
 
+// Restores a variable's value when it goes out of scope.
+template <typename T>
+class Restore {
+public:
+    Restore(T& variable, T value) : variable_(variable), saved_(std::exchange(variable, value)) {}
+    Restore(const Restore&) = delete;
+    Restore& operator=(const Restore&) = delete;
+    ~Restore() { variable_ = saved_; }
+
+private:
+    T& variable_;
+    T saved_;
+};
+
+}  // namespace
+
 // The sort's view of the list: cell texts as UTF-8, so that text order is
-// code point order, and item data as the row keys.
+// code point order, and item data as the row keys. An owner-data list is
+// sorted in the grid's own rows.
 class ListSortTarget final : public SortTarget {
 public:
     explicit ListSortTarget(Grid& grid) : grid_(grid) {}
@@ -71,6 +88,7 @@ public:
     std::string cellText(int row, int column) const override { return narrow(grid_.itemText(row, column)); }
 
     std::intptr_t rowKey(int row) const override {
+        if (grid_.ownerData_) return grid_.rows_[static_cast<std::size_t>(row - 1)].key;
         LVITEMW item{};
         item.mask = LVIF_PARAM;
         item.iItem = row - 1;
@@ -79,6 +97,10 @@ public:
     }
 
     void setRowKey(int row, std::intptr_t key) override {
+        if (grid_.ownerData_) {
+            grid_.rows_[static_cast<std::size_t>(row - 1)].key = key;
+            return;
+        }
         LVITEMW item{};
         item.mask = LVIF_PARAM;
         item.iItem = row - 1;
@@ -87,9 +109,18 @@ public:
     }
 
     void sortRows(Comparator comparator) override {
-        Grid* const outer = std::exchange(sorting, &grid_);
-        SendMessageW(grid_.list(), LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(callbackFor(comparator)));
-        sorting = outer;
+        const Restore<Grid*> outer(sorting, &grid_);
+        const PFNLVCOMPARE compare = callbackFor(comparator);
+        if (!grid_.ownerData_) {
+            SendMessageW(grid_.list(), LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(compare));
+            return;
+        }
+        grid_.commit();  // no LVM_SORTITEMS tells the list's subclass that the rows move
+        std::stable_sort(grid_.rows_.begin(), grid_.rows_.end(), [&](const auto& a, const auto& b) {
+            return compare(a.key, b.key, 0) < 0;
+        });
+        SendMessageW(grid_.list(), rowsChangedMessage(), 0, 0);
+        InvalidateRect(grid_.list(), nullptr, FALSE);
     }
 
     int columnImage(int column) const override { return grid_.columnImage(column); }
@@ -98,8 +129,6 @@ public:
 private:
     Grid& grid_;
 };
-
-}  // namespace
 
 // The window procedures of the list's and the edit box's subclasses.
 struct GridWindows {
@@ -115,15 +144,30 @@ struct GridWindows {
             return insertItem(grid, window, message, wParam, lParam);
         case LVM_DELETEITEM: {
             const LRESULT deleted = callNextSubclass(window, message, wParam, lParam);
-            if (deleted) guarded([&] { grid.colours_.rowRemoved(static_cast<int>(wParam) + 1); });
+            if (deleted && !grid.changingCount_) {
+                guarded([&] { grid.colours_.rowRemoved(static_cast<int>(wParam) + 1); });
+                if (grid.ownerData_ && wParam < grid.rows_.size()) {
+                    grid.rows_.erase(grid.rows_.begin() + static_cast<std::ptrdiff_t>(wParam));
+                }
+            }
             return deleted;
         }
         case LVM_DELETEALLITEMS: {
             // The box's cell goes with the rows: what it holds is dropped.
             grid.closeEditBox();
             const LRESULT deleted = callNextSubclass(window, message, wParam, lParam);
-            if (deleted) grid.colours_.allRowsRemoved();
+            if (deleted && !grid.changingCount_) {
+                grid.colours_.allRowsRemoved();
+                grid.rows_.clear();
+            }
             return deleted;
+        }
+        case LVM_SETITEMCOUNT: {
+            const LRESULT set = callNextSubclass(window, message, wParam, lParam);
+            if (set && grid.ownerData_ && !grid.changingCount_) {
+                guarded([&] { grid.followCount(static_cast<int>(SendMessageW(window, LVM_GETITEMCOUNT, 0, 0))); });
+            }
+            return set;
         }
         case WM_NCDESTROY:
             // The edit box, a child, is gone already.
@@ -198,7 +242,15 @@ struct GridWindows {
     }
 };
 
-Grid::Grid(HWND list) : list_(list), colours_(rowCount()), arrows_(createSortArrows()), dpi_(windowDpi(list)) {
+Grid::Grid(HWND list)
+    : list_(list),
+      ownerData_((GetWindowLongPtrW(list, GWL_STYLE) & LVS_OWNERDATA) != 0),
+      // An owner-data list's texts stay with whoever held them before: its rows start empty.
+      rows_(ownerData_ ? static_cast<std::size_t>(std::max<LRESULT>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 0))
+                       : 0),
+      colours_(rowCount()),
+      arrows_(createSortArrows()),
+      dpi_(windowDpi(list)) {
     if (const HWND header = headerOf(list_); header && arrows_) {
         SendMessageW(header, HDM_SETIMAGELIST, HDSIL_NORMAL, reinterpret_cast<LPARAM>(arrows_.get()));
     }
@@ -224,6 +276,7 @@ void Grid::detach() {
     removeSubclass(list_, GridWindows::listProc, subclassId);
     RemovePropW(list_, gridProperty);
     list_ = nullptr;
+    rows_.clear();
     editlable_.window = nullptr;  // a child of the list: destroyed with it
     if (current == this) current = nullptr;
     if (sorting == this) sorting = nullptr;
@@ -242,6 +295,23 @@ void Grid::setItemColorBk(int row, COLORREF colour) { colours_.setBackground(row
 int Grid::addItem(const std::vector<std::wstring>& texts, int position) {
     if (!list_) return 0;
     const int rows = rowCount();
+    if (ownerData_) {
+        commit();  // the rows below move
+        const int index = position >= 1 && position <= rows ? position - 1 : rows;
+        const auto at = rows_.insert(rows_.begin() + index, StoredRow{texts, 0});
+        try {
+            colours_.rowInserted(index + 1, rows);
+        } catch (...) {
+            rows_.erase(at);
+            throw;
+        }
+        if (updateDepth_ == 0) {
+            showStoredRows();
+        } else if (index < rows) {
+            SendMessageW(list_, rowsChangedMessage(), 0, 0);
+        }
+        return index + 1;
+    }
     std::wstring first = texts.empty() ? std::wstring() : texts.front();
     LVITEMW item{};
     item.mask = LVIF_TEXT;
@@ -257,7 +327,103 @@ bool Grid::delItem(int row) {
     const int rows = rowCount();
     if (row == 0) row = rows;
     if (row < 1 || row > rows) return false;
+    if (ownerData_) {
+        commit();
+        rows_.erase(rows_.begin() + (row - 1));
+        colours_.rowRemoved(row);
+        if (updateDepth_ == 0) {
+            // The list moves its selection up with the rows below.
+            const Restore<bool> own(changingCount_, true);
+            SendMessageW(list_, LVM_DELETEITEM, static_cast<WPARAM>(row - 1), 0);
+        } else {
+            SendMessageW(list_, rowsChangedMessage(), 0, 0);
+        }
+        return true;
+    }
     return SendMessageW(list_, LVM_DELETEITEM, static_cast<WPARAM>(row - 1), 0) != FALSE;
+}
+
+void Grid::delAllItems() {
+    if (!list_) return;
+    if (ownerData_ && updateDepth_ > 0) {
+        closeEditBox();
+        rows_.clear();
+        colours_.allRowsRemoved();
+        emptiedInUpdate_ = true;  // the list forgets its selection and scroll position at the end
+        SendMessageW(list_, rowsChangedMessage(), 0, 0);
+        return;
+    }
+    SendMessageW(list_, LVM_DELETEALLITEMS, 0, 0);
+}
+
+void Grid::beginUpdate() {
+    // Without the hold, the list recomputes and repaints its scroll bars for
+    // every row added, which under Wine costs several milliseconds a row. An
+    // owner-data list learns its new row count once, at the end, instead.
+    if (updateDepth_++ == 0 && list_ && !ownerData_) holdRedraw();
+}
+
+void Grid::endUpdate() {
+    if (updateDepth_ == 0 || --updateDepth_ > 0 || !list_) return;
+    if (ownerData_) {
+        showStoredRows();
+    } else {
+        releaseRedraw();
+    }
+}
+
+void Grid::holdRedraw() {
+    wasVisible_ = IsWindowVisible(list_) != FALSE;
+    SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
+}
+
+// Turning redraw back on makes Wine's list view recompute and paint its
+// scroll bars at once, at more than the cost of the rows; done while the list
+// is not visible, that work waits for the list's next paint. The default
+// handling of WM_SETREDRAW clears and sets the list's visible style without
+// hiding it: the focus stays, and the window behind is not repainted (hiding
+// and showing the list cost twice as much). The frame is repainted with the
+// rows, for scroll bars that came or went.
+void Grid::releaseRedraw() {
+    if (wasVisible_) DefWindowProcW(list_, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
+    if (wasVisible_) DefWindowProcW(list_, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(list_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+void Grid::showStoredRows() {
+    const Restore<bool> own(changingCount_, true);
+    const bool emptied = std::exchange(emptiedInUpdate_, false);
+    if (emptied) {
+        // Emptied and filled again: the selection and the focus went with the
+        // old rows. Telling the list so rather than emptying it spares it the
+        // scroll bar work of a count going to 0 and back.
+        LVITEMW state{};
+        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+        SendMessageW(list_, LVM_SETSELECTIONMARK, 0, -1);
+    }
+    if (static_cast<std::size_t>(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0)) != rows_.size()) {
+        // A new count makes the list recompute its scroll bars, which under
+        // Wine costs milliseconds while its redraw is on.
+        holdRedraw();
+        SendMessageW(list_, LVM_SETITEMCOUNT, rows_.size(), LVSICF_NOSCROLL);
+        releaseRedraw();
+    }
+    if (emptied && SendMessageW(list_, LVM_GETTOPINDEX, 0, 0) > 0) SendMessageW(list_, LVM_ENSUREVISIBLE, 0, FALSE);
+    InvalidateRect(list_, nullptr, FALSE);
+}
+
+void Grid::followCount(int rows) {
+    while (rowCount() > rows) {
+        rows_.pop_back();
+        colours_.rowRemoved(rowCount() + 1);
+    }
+    while (rowCount() < rows) {
+        const int before = rowCount();
+        rows_.emplace_back();
+        colours_.rowInserted(before + 1, before);
+    }
 }
 
 void Grid::setSort(const std::vector<std::string>& entries) {
@@ -279,6 +445,10 @@ std::optional<LRESULT> Grid::preNotify(const NMHDR& header) noexcept {
         case NM_CUSTOMDRAW:
             // The sender's record is writable: custom draw is answered through it.
             return customDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header)));
+        case LVN_GETDISPINFOW:
+            if (!ownerData_) break;
+            answerDisplayInfo(*reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header)));
+            return 0;
         case LVN_COLUMNCLICK: {
             const int column = reinterpret_cast<const NMLISTVIEW&>(header).iSubItem + 1;
             if (const auto type = setsorttab_.find(column); type != setsorttab_.end()) sort(column, type->second);
@@ -308,6 +478,21 @@ std::optional<LRESULT> Grid::customDraw(NMLVCUSTOMDRAW& draw) const {
     }
     }
     return std::nullopt;
+}
+
+void Grid::answerDisplayInfo(NMLVDISPINFOW& info) const {
+    LVITEMW& item = info.item;
+    if (!(item.mask & LVIF_TEXT) || !item.pszText || item.cchTextMax <= 0) return;
+    const std::wstring* text = storedText(item.iItem + 1, item.iSubItem + 1);
+    const std::size_t length = text ? std::min(text->size(), static_cast<std::size_t>(item.cchTextMax) - 1) : 0;
+    if (length > 0) std::wmemcpy(item.pszText, text->data(), length);
+    item.pszText[length] = L'\0';
+}
+
+const std::wstring* Grid::storedText(int row, int column) const {
+    if (row < 1 || column < 1 || static_cast<std::size_t>(row) > rows_.size()) return nullptr;
+    const std::vector<std::wstring>& cells = rows_[static_cast<std::size_t>(row - 1)].cells;
+    return static_cast<std::size_t>(column) <= cells.size() ? &cells[static_cast<std::size_t>(column - 1)] : nullptr;
 }
 
 void Grid::openEditBox(int row, int column) {
@@ -408,6 +593,10 @@ std::optional<RECT> Grid::labelRect(int row, int column) const {
 
 std::wstring Grid::itemText(int row, int column) const {
     if (row < 1 || column < 1) return {};
+    if (ownerData_) {
+        const std::wstring* text = storedText(row, column);
+        return text ? *text : std::wstring();
+    }
     std::wstring text(64, L'\0');
     for (;;) {
         LVITEMW item{};
@@ -427,6 +616,14 @@ std::wstring Grid::itemText(int row, int column) const {
 
 void Grid::setItemText(int row, int column, std::wstring_view text) {
     if (row < 1 || column < 1) return;
+    if (ownerData_) {
+        if (static_cast<std::size_t>(row) > rows_.size()) return;
+        std::vector<std::wstring>& cells = rows_[static_cast<std::size_t>(row - 1)].cells;
+        if (cells.size() < static_cast<std::size_t>(column)) cells.resize(static_cast<std::size_t>(column));
+        cells[static_cast<std::size_t>(column - 1)] = text;
+        if (updateDepth_ == 0) SendMessageW(list_, LVM_REDRAWITEMS, static_cast<WPARAM>(row - 1), row - 1);
+        return;
+    }
     std::wstring copy(text);
     LVITEMW item{};
     item.iSubItem = column - 1;
@@ -434,7 +631,10 @@ void Grid::setItemText(int row, int column, std::wstring_view text) {
     SendMessageW(list_, LVM_SETITEMTEXTW, static_cast<WPARAM>(row - 1), reinterpret_cast<LPARAM>(&item));
 }
 
-int Grid::rowCount() const { return static_cast<int>(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0)); }
+int Grid::rowCount() const {
+    if (ownerData_) return static_cast<int>(rows_.size());
+    return static_cast<int>(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0));
+}
 
 int Grid::columnCount() const {
     const HWND header = headerOf(list_);
@@ -497,6 +697,7 @@ bool rowsMayMove(UINT message, LPARAM lParam) {
     case LVM_INSERTITEMW:
     case LVM_DELETEITEM:
     case LVM_DELETEALLITEMS:
+    case LVM_SETITEMCOUNT:
     case LVM_SETCOLUMNWIDTH:
     case LVM_INSERTCOLUMNA:
     case LVM_INSERTCOLUMNW:
@@ -508,8 +709,13 @@ bool rowsMayMove(UINT message, LPARAM lParam) {
         return position && !(position->flags & SWP_NOSIZE);
     }
     default:
-        return false;
+        return message >= 0xC000 && message == rowsChangedMessage();
     }
+}
+
+UINT rowsChangedMessage() {
+    static const UINT message = RegisterWindowMessageW(L"lvGrid.RowsChanged");
+    return message;
 }
 
 int getColumnCount() { return current ? current->columnCount() : 0; }

@@ -11,6 +11,12 @@
 // - Declared columns sort all rows when their header is clicked, alternating
 //   ascending and descending, with an arrow in the header.
 //
+// - An owner-data list (LVS_OWNERDATA) keeps no texts of its own: the grid
+//   holds them and hands the list each one as it paints it (LVN_GETDISPINFO),
+//   so that adding rows costs no message per cell. Its rows change through the
+//   grid; LVM_DELETEITEM, LVM_DELETEALLITEMS and LVM_SETITEMCOUNT sent by
+//   anyone else are followed too.
+//
 // Rows and columns count from 1 (row = item index + 1, column = sub-item
 // index + 1). The list's parent must hand every WM_NOTIFY from the list to
 // Grid::preNotify first and answer with its result when it gives one.
@@ -20,6 +26,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -69,6 +76,13 @@ public:
     int addItem(const std::vector<std::wstring>& texts, int position = 0);
     // Deletes a row (0: the last one); false when there is no such row.
     bool delItem(int row = 0);
+    // Deletes every row; an open edit box closes without writing.
+    void delAllItems();
+
+    // Around many row changes, such as a load: the list shows them once, at
+    // the end, instead of after each. Updates nest; the outermost end counts.
+    void beginUpdate();
+    void endUpdate();
 
     // Declares sortable columns with entries "column:type", type "num" or
     // "str"; columns not named keep their declaration, malformed entries are
@@ -110,10 +124,21 @@ public:
 private:
     friend std::unique_ptr<Grid> ctrl(HWND list);
     friend struct GridWindows;
+    friend class ListSortTarget;
 
     explicit Grid(HWND list);
 
     std::optional<LRESULT> customDraw(NMLVCUSTOMDRAW& draw) const;
+    void answerDisplayInfo(NMLVDISPINFOW& info) const;
+    // The stored text of a cell of an owner-data list; null for none.
+    const std::wstring* storedText(int row, int column) const;
+    // Gives an owner-data list the grid's row count and repaints it.
+    void showStoredRows();
+    // Stops the list's painting, and gives it back with one repaint.
+    void holdRedraw();
+    void releaseRedraw();
+    // The rows of an owner-data list were changed by a message from elsewhere.
+    void followCount(int rows);
     void openEditBox(int row, int column);
     void createEditBox();
     FontHandle createEditFont() const;
@@ -135,7 +160,14 @@ private:
         RECT placed{};               // where the box was put over it, in the list's client coordinates
     };
 
+    struct StoredRow {
+        std::vector<std::wstring> cells;
+        std::intptr_t key = 0;  // the item data a sort gives the row
+    };
+
     HWND list_;
+    bool ownerData_;
+    std::vector<StoredRow> rows_;  // an owner-data list's rows; unused otherwise
     std::vector<int> preventetidcols_;
     std::map<int, std::string> setsorttab_;  // column -> sort type
     RowColours colours_;
@@ -145,6 +177,10 @@ private:
     FontHandle editFont_;
     EditBox editlable_;
     bool committing_ = false;
+    int updateDepth_ = 0;           // updates open, nested
+    bool wasVisible_ = false;       // whether the list was visible when the update began
+    bool emptiedInUpdate_ = false;  // every row of an owner-data list went in the open update
+    bool changingCount_ = false;    // the grid itself is changing an owner-data list's rows
 };
 
 // Wraps a report-view list, binds the module functions below to it and
@@ -159,9 +195,14 @@ Grid* from(HWND list);
 // Whether the rows of a list may lie elsewhere, or be gone, once the list has
 // handled this message: scrolling by any means (scroll bars, the wheel, keys,
 // requests), a change of size, sorting, rows or columns added or removed, a
-// column's width. Things laid over a cell (the edit box, the main window's
+// column's width, and rowsChangedMessage. Things laid over a cell (the edit box, the main window's
 // editors) close around them.
 bool rowsMayMove(UINT message, LPARAM lParam);
+
+// What the grid sends an owner-data list when its rows moved or went without
+// a list message that says so (such a list holds no rows to change); the list
+// itself ignores it.
+UINT rowsChangedMessage();
 
 // Header operations on the most recently wrapped list (0, -1 and nothing once
 // it is gone).
