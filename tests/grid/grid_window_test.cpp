@@ -221,6 +221,16 @@ TEST_P(GridWindow, ClickInsideKeepsTheBoxOpenAndItsText) {
     EXPECT_EQ(grid->itemText(2, 2), L"AB");
 }
 
+TEST_P(GridWindow, TypingSeeksARowByItsFirstText) {
+    gui::click(list, gui::centre(cell(1, 2)));
+    ASSERT_TRUE(gui::pumpUntil([&] { return SendMessageW(list, LVM_GETNEXTITEM, -1, LVNI_SELECTED) == 0; }));
+    gui::typeText(L"k3");
+    ASSERT_TRUE(gui::pumpUntil([&] { return SendMessageW(list, LVM_GETNEXTITEM, -1, LVNI_SELECTED) == 2; }));
+    gui::typeText(L"x");  // no row begins with it: the selection stays
+    ASSERT_TRUE(gui::settle());
+    EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, -1, LVNI_SELECTED), 2);
+}
+
 TEST_P(GridWindow, DoubleClickOffAnEditableCellOpensNothing) {
     const RECT last = cell(3, 3);
     const struct {

@@ -449,6 +449,12 @@ std::optional<LRESULT> Grid::preNotify(const NMHDR& header) noexcept {
             if (!ownerData_) break;
             answerDisplayInfo(*reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header)));
             return 0;
+        case LVN_ODFINDITEMW:
+            // Typing in the list seeks a row by its first text, as in a list
+            // that holds its texts; an unanswered search would find row 1.
+            if (!ownerData_) break;
+            return findRow(reinterpret_cast<const NMLVFINDITEMW&>(header).lvfi,
+                           reinterpret_cast<const NMLVFINDITEMW&>(header).iStart);
         case LVN_COLUMNCLICK: {
             const int column = reinterpret_cast<const NMLISTVIEW&>(header).iSubItem + 1;
             if (const auto type = setsorttab_.find(column); type != setsorttab_.end()) sort(column, type->second);
@@ -487,6 +493,24 @@ void Grid::answerDisplayInfo(NMLVDISPINFOW& info) const {
     const std::size_t length = text ? std::min(text->size(), static_cast<std::size_t>(item.cchTextMax) - 1) : 0;
     if (length > 0) std::wmemcpy(item.pszText, text->data(), length);
     item.pszText[length] = L'\0';
+}
+
+LRESULT Grid::findRow(const LVFINDINFOW& find, int start) const {
+    if (!(find.flags & (LVFI_STRING | LVFI_PARTIAL)) || !find.psz) return -1;
+    const std::size_t wanted = std::wcslen(find.psz);
+    const auto matches = [&](const std::wstring& text) {
+        if (find.flags & LVFI_PARTIAL) return text.size() >= wanted && _wcsnicmp(text.c_str(), find.psz, wanted) == 0;
+        return _wcsicmp(text.c_str(), find.psz) == 0;
+    };
+    const int rows = rowCount();
+    const int first = start >= 0 && start < rows ? start : 0;
+    for (int step = 0; step < rows; ++step) {
+        const int index = first + step;
+        if (index >= rows && !(find.flags & LVFI_WRAP)) break;
+        const std::wstring* text = storedText(index % rows + 1, 1);
+        if (matches(text ? *text : std::wstring())) return index % rows;
+    }
+    return -1;
 }
 
 const std::wstring* Grid::storedText(int row, int column) const {

@@ -130,6 +130,8 @@ private:
 
     std::optional<LRESULT> customDraw(NMLVCUSTOMDRAW& draw) const;
     void answerDisplayInfo(NMLVDISPINFOW& info) const;
+    // The index of the owner-data row a list's search finds, -1 for none.
+    LRESULT findRow(const LVFINDINFOW& find, int start) const;
     // The stored text of a cell of an owner-data list; null for none.
     const std::wstring* storedText(int row, int column) const;
     // Gives an owner-data list the grid's row count and repaints it.
