@@ -5,12 +5,17 @@
 
 #include "file_io.h"
 #include "folders.h"
+#include "system_library_win32.h"
 
 namespace helper {
 
 std::filesystem::path userDataFolder() {
+    // The shell's library is loaded here, at the first look-up, not with the program.
+    using GetFolderPath = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPWSTR);
+    static const auto getFolderPath = systemFunction<GetFolderPath>(L"shell32.dll", "SHGetFolderPathW");
+    if (!getFolderPath) throw FileError("cannot find", "%APPDATA%", "the shell's library cannot be loaded");
     wchar_t folder[MAX_PATH] = {};
-    const HRESULT result = SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder);
+    const HRESULT result = getFolderPath(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder);
     if (FAILED(result)) {
         throw FileError("cannot find", "%APPDATA%", "error " + std::to_string(static_cast<long>(result)));
     }

@@ -7,13 +7,30 @@
 #include <string>
 #include <type_traits>
 
+#include "system_library_win32.h"
+
 namespace {
 
 // Carries the data of a drop between processes; windows.h does not name it.
 constexpr UINT WM_COPYGLOBALDATA = 0x0049;
 
+// The shell's functions of a drop, from its library loaded at the first drop.
+template <typename Function>
+Function shellFunction(const char* name) {
+    return helper::systemFunction<Function>(L"shell32.dll", name);
+}
+
+void finishDrop(HDROP drop) {
+    static const auto dragFinish = shellFunction<void(WINAPI*)(HDROP)>("DragFinish");
+    if (dragFinish) {
+        dragFinish(drop);
+    } else {
+        GlobalFree(drop);  // what DragFinish does
+    }
+}
+
 struct DropFinisher {
-    void operator()(HDROP drop) const { DragFinish(drop); }
+    void operator()(HDROP drop) const { finishDrop(drop); }
 };
 using DropHandle = std::unique_ptr<std::remove_pointer_t<HDROP>, DropFinisher>;
 
@@ -44,7 +61,8 @@ bool holdsPathList(HDROP drop) {
 }  // namespace
 
 void acceptDroppedFiles(HWND window) {
-    DragAcceptFiles(window, TRUE);
+    // What DragAcceptFiles does, without loading the shell's library to do it.
+    SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_ACCEPTFILES);
     // Failing only where there is no such filtering: nothing to do then.
     for (UINT message : {static_cast<UINT>(WM_DROPFILES), static_cast<UINT>(WM_COPYDATA), WM_COPYGLOBALDATA}) {
         ChangeWindowMessageFilterEx(window, message, MSGFLT_ALLOW, nullptr);
@@ -60,12 +78,14 @@ std::vector<std::filesystem::path> takeDroppedPaths(HDROP drop) {
     if (!holdsPathList(drop)) return {};
     const DropHandle owner(drop);
     std::vector<std::filesystem::path> paths;
-    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    static const auto dragQueryFile = shellFunction<UINT(WINAPI*)(HDROP, UINT, LPWSTR, UINT)>("DragQueryFileW");
+    if (!dragQueryFile) return paths;
+    const UINT count = dragQueryFile(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
-        const UINT length = DragQueryFileW(drop, i, nullptr, 0);  // characters, without the terminating zero
+        const UINT length = dragQueryFile(drop, i, nullptr, 0);  // characters, without the terminating zero
         if (length == 0) continue;
         std::wstring path(length + 1, L'\0');
-        path.resize(DragQueryFileW(drop, i, path.data(), length + 1));
+        path.resize(dragQueryFile(drop, i, path.data(), length + 1));
         if (!path.empty()) paths.emplace_back(std::move(path));
     }
     return paths;

@@ -3,14 +3,14 @@
 #include <initializer_list>
 
 #include "dpi_scale.h"
+#include "system_library_win32.h"
 
 namespace {
 
 // A function of user32 that older systems lack, or null there.
 template <typename Function>
 Function fromUser32(const char* name) {
-    const HMODULE user32 = GetModuleHandleW(L"user32.dll");
-    return user32 ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user32, name))) : nullptr;
+    return helper::systemFunction<Function>(L"user32.dll", name);
 }
 
 using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
