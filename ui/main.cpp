@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "file_io.h"
 #include "folders.h"
 #include "main_window.h"
 #include "message_loop.h"
@@ -27,16 +28,15 @@ int run(HINSTANCE instance) {
     SetLastError(0);
     if (!InitCommonControlsEx(&controls)) throw Win32Failure("无法载入通用控件 (InitCommonControlsEx)");
 
-    const helper::Folders* folders = nullptr;
+    std::unique_ptr<MainWindow> window;
     try {
-        folders = &helper::defaultFolders();
-    } catch (const std::exception&) {
-        // Only on a system without a per-user application data folder.
+        window = MainWindow::start(instance, [] { return helper::defaultFolders(); });
+    } catch (const helper::FileError&) {
+        // Only on a system without a per-user application data folder (no
+        // other step of the start-up touches a file); the window is gone.
         MessageBoxW(nullptr, L"找不到用户数据文件夹", L"提示", MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
         return startFailed;
     }
-
-    const std::unique_ptr<MainWindow> window = MainWindow::start(instance, *folders);
     if (!window) return 0;  // another instance was brought forward
     const KeyboardNavigation navigation = window->navigation();
     return runMessageLoop(&navigation);

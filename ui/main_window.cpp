@@ -110,7 +110,7 @@ private:
 
 }  // namespace
 
-MainWindow::MainWindow(HINSTANCE instance, const helper::Folders& folders) : instance_(instance), folders_(folders) {}
+MainWindow::MainWindow(HINSTANCE instance) : instance_(instance) {}
 
 // The window goes first, while everything its last messages reach still
 // lives; the grid lets go of its list then, and the members follow.
@@ -122,9 +122,13 @@ MainWindow::~MainWindow() {
 }
 
 std::unique_ptr<MainWindow> MainWindow::start(HINSTANCE instance, const helper::Folders& folders, Notices* notices) {
+    return start(instance, [&folders] { return folders; }, notices);
+}
+
+std::unique_ptr<MainWindow> MainWindow::start(HINSTANCE instance, const FolderLookup& lookUpFolders, Notices* notices) {
     // Whatever fails below throws; `self` then takes the window, the atom
     // and everything else made so far with it.
-    std::unique_ptr<MainWindow> self(new MainWindow(instance, folders));
+    std::unique_ptr<MainWindow> self(new MainWindow(instance));
 
     // The window and its controls, hidden.
     registerWindowClass(instance, windowProcedure);
@@ -164,9 +168,8 @@ std::unique_ptr<MainWindow> MainWindow::start(HINSTANCE instance, const helper::
     self->grid_->preventEtidCol(1, 2, 3, 12, 13, 14);
     self->state_.ui_listview_opcol = 12;
 
-    // The fourteen columns, the commands, the selector's families and the captions.
+    // The fourteen columns, the selector's families and the captions.
     self->insertColumns();
-    self->table_ = std::make_unique<ActionTable>(self->state_, *self->cells_, *self->notices_, self->folders_);
     self->init();
 
     acceptDroppedFiles(self->window_);
@@ -174,6 +177,10 @@ std::unique_ptr<MainWindow> MainWindow::start(HINSTANCE instance, const helper::
     // Shown at last, complete.
     ShowWindow(self->window_, SW_SHOWNORMAL);
     UpdateWindow(self->window_);
+
+    // The commands, with the folders they work in. No command runs before the
+    // message loop, so the folders are looked up only now, behind the window.
+    self->table_ = std::make_unique<ActionTable>(self->state_, *self->cells_, *self->notices_, lookUpFolders());
     return self;
 }
 

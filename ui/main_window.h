@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "action_table.h"
@@ -35,6 +36,13 @@ public:
     // unless `notices` is given (timing runs take them silently).
     static std::unique_ptr<MainWindow> start(HINSTANCE instance, const helper::Folders& folders,
                                              Notices* notices = nullptr);
+    // The same, with the folders looked up once the window shows (the
+    // look-up of the user's folder loads the shell's library, which would
+    // hold the window back); what the look-up throws, start throws, and the
+    // window goes with it.
+    using FolderLookup = std::function<helper::Folders()>;
+    static std::unique_ptr<MainWindow> start(HINSTANCE instance, const FolderLookup& lookUpFolders,
+                                             Notices* notices = nullptr);
 
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
@@ -52,7 +60,7 @@ public:
     std::string selectedFamily() const;
 
 private:
-    MainWindow(HINSTANCE instance, const helper::Folders& folders);
+    explicit MainWindow(HINSTANCE instance);
 
     static LRESULT CALLBACK windowProcedure(HWND, UINT, WPARAM, LPARAM);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
@@ -72,7 +80,6 @@ private:
     void layOut(int width, int height);
 
     HINSTANCE instance_;
-    helper::Folders folders_;
     HWND window_ = nullptr;
     bool quitOnDestroy_ = true;  // the loop ends with the window the user closes
     int dpi_ = defaultDpi;       // the window's; every length of the window follows it
