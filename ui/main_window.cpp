@@ -30,11 +30,15 @@ constexpr int firstControlId = 101;
 
 // Rectangles in client coordinates at the initial 800 x 560, and every length
 // here, at 96 dpi. The order is the order of creation and the Tab order (the
-// group box takes no focus). The grid holds the list's texts (owner data), so
+// group box takes no focus). The selector's list is exactly as tall as given
+// rather than cut to whole items, which also spares the selector resizing its
+// list as it is made (under Wine each resize moves a top-level window: 3 ms
+// of the start-up in all). The grid holds the list's texts (owner data), so
 // that a load sends no message per cell.
 const std::array<ControlRow, 5> controlLayouts{{
-    {"cb_type", WC_COMBOBOXW, L"", WS_VISIBLE | CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP,
-     WS_EX_CLIENTEDGE, {40, 40, 184, 62}},
+    {"cb_type", WC_COMBOBOXW, L"",
+     WS_VISIBLE | CBS_DROPDOWN | CBS_AUTOHSCROLL | CBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE,
+     {40, 40, 184, 62}},
     {"groupbox", WC_BUTTONW, groupCaption, WS_VISIBLE | BS_GROUPBOX, WS_EX_STATICEDGE, {16, 16, 275, 80}},
     {"listview", WC_LISTVIEWW, L"", WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_OWNERDATA | WS_TABSTOP,
      WS_EX_CLIENTEDGE, {16, 96, 784, 536}},
