@@ -81,7 +81,8 @@ std::vector<std::uint8_t> readFileStart(const std::filesystem::path& path, std::
 // it be replaced. A replacement that is never committed removes its
 // temporary file. prepare() also removes the files that an export killed
 // before its end left beside the target (see leftoverOf), or puts back the
-// old file it had moved aside where the target is missing.
+// old file it had moved aside where the target is missing; it looks for them
+// at the first replacement of the target in a run of the program.
 class FileReplacement {
 public:
     static FileReplacement prepare(const std::filesystem::path& path, const void* data, std::size_t size);
@@ -124,7 +125,9 @@ struct NewContent {
 // to a backup beside it and renames the new one into place; when a step
 // fails it puts every old file back (and removes a new file where there was
 // none), then throws the step's error. The backups are removed once all new
-// files are in place. commit() is called once: after a failure the new
+// files are in place. Where renames need no folder sync afterwards (Windows),
+// the last new file is renamed straight over its old one, since no step
+// after it can fail. commit() is called once: after a failure the new
 // contents are gone, and a new replacement starts from prepare().
 class FileSetReplacement {
 public:

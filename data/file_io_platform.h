@@ -38,6 +38,8 @@ bool removeFile(const std::filesystem::path& path) noexcept;
 
 // Makes the renames in a folder durable, where the system needs to be told.
 void syncFolder(const std::filesystem::path& folder);
+// Whether syncFolder has anything to do, and so may fail, after a rename.
+bool renamesNeedFolderSync();
 
 unsigned long currentProcessId();
 // False for a process that has ended, and for an id that no process can have.

@@ -241,6 +241,8 @@ void syncFolder(const std::filesystem::path& folder) {
     if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != ENOTSUP) fail("cannot write", folder);
 }
 
+bool renamesNeedFolderSync() { return true; }
+
 unsigned long currentProcessId() { return static_cast<unsigned long>(::getpid()); }
 
 bool processIsRunning(unsigned long id) {

@@ -67,6 +67,20 @@ void removeLeftovers(const fs::path& folder, const std::vector<fs::path>& target
     }
 }
 
+// removeLeftovers for the targets whose folder this process has not read for
+// leftovers yet. Once is enough: this process leaves none that a later export
+// of it may remove (its own stay while it runs), and what another program's
+// export killed meanwhile leaves, the next run removes; reading the folder
+// costs an export as much as writing a file.
+void removeLeftoversOnce(const fs::path& folder, const std::vector<fs::path>& targets) {
+    static std::set<fs::path> swept;
+    std::vector<fs::path> fresh;
+    for (const fs::path& target : targets) {
+        if (swept.insert(target).second) fresh.push_back(target);
+    }
+    if (!fresh.empty()) removeLeftovers(folder, fresh);
+}
+
 unsigned long nextCount() {
     static unsigned long count = 0;
     return ++count;
@@ -79,11 +93,11 @@ bool parseNumber(std::string_view text, unsigned long& value) {
 }
 
 // One file of a FileSetReplacement's commit: where its old file was put, and
-// whether the new one is in place.
+// whether the new one is in place where there was none.
 struct Step {
     FileReplacement* file;
-    fs::path backup;  // empty: there was no old file (or it is not moved yet)
-    bool placed = false;
+    fs::path backup;  // empty: no old file was moved aside (yet)
+    bool created = false;
 };
 
 // Puts the old files back, the last replaced first. Returns a note for the
@@ -97,7 +111,7 @@ std::string putBack(const std::vector<Step>& steps) {
             folders.insert(folderOf(target));
             if (!step->backup.empty()) {
                 platform::moveFile(step->backup, target, target);
-            } else if (step->placed && !platform::removeFile(target)) {
+            } else if (step->created && !platform::removeFile(target)) {
                 notes += "; the new " + pathText(target) + " could not be removed";
             }
         } catch (...) {
@@ -150,7 +164,7 @@ std::optional<Leftover> leftoverOf(const fs::path& target, const fs::path& candi
 
 FileReplacement FileReplacement::prepare(const fs::path& path, const void* data, std::size_t size) {
     if (path.has_parent_path()) createFolders(path.parent_path());
-    removeLeftovers(folderOf(path), {path});
+    removeLeftoversOnce(folderOf(path), {path});
     return prepareCleared(path, data, size);
 }
 
@@ -190,7 +204,7 @@ FileSetReplacement FileSetReplacement::prepare(const std::vector<NewContent>& fi
         if (file.path.has_parent_path()) createFolders(file.path.parent_path());
         targetsByFolder[folderOf(file.path)].push_back(file.path);
     }
-    for (const auto& [folder, targets] : targetsByFolder) removeLeftovers(folder, targets);
+    for (const auto& [folder, targets] : targetsByFolder) removeLeftoversOnce(folder, targets);
 
     std::vector<FileReplacement> prepared;
     prepared.reserve(files.size());
@@ -210,21 +224,25 @@ void FileSetReplacement::commit() {
             Step& step = steps.back();
             const fs::path& target = file.target_;
             folders.insert(folderOf(target));
+            // An old file goes aside, to be put back should a later step fail.
+            // The last one needs no copy where nothing that can fail follows
+            // its rename: the rename replaces it at once or leaves it.
+            const bool keepOld = &file != &files_.back() || platform::renamesNeedFolderSync();
             // Checked again: the target may have changed since prepare().
             const PathKind kind = platform::pathKind(target);
-            if (kind == PathKind::file) {
+            if (kind == PathKind::file && keepOld) {
                 fs::path backup;
                 do {
                     backup = leftoverName(target, LeftoverKind::oldFile, platform::currentProcessId(), nextCount());
                 } while (platform::pathKind(backup) != PathKind::absent);
                 platform::moveFile(target, backup, target);
                 step.backup = std::move(backup);
-            } else if (kind != PathKind::absent) {
+            } else if (kind != PathKind::file && kind != PathKind::absent) {
                 refuseKind(kind, target);
             }
             platform::moveFile(file.temporary_, target, target);
             file.temporary_.clear();
-            step.placed = true;
+            step.created = kind == PathKind::absent;
         }
         for (const fs::path& folder : folders) platform::syncFolder(folder);
     } catch (const FileError& error) {

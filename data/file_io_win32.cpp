@@ -273,6 +273,8 @@ void syncFolder(const std::filesystem::path&) {
     // Nothing to do: every rename was made with MOVEFILE_WRITE_THROUGH.
 }
 
+bool renamesNeedFolderSync() { return false; }
+
 unsigned long currentProcessId() { return GetCurrentProcessId(); }
 
 bool processIsRunning(unsigned long id) {
