@@ -1,9 +1,11 @@
 // Timings of the editor under Windows (or Wine), in-process where the editor
 // does the work:
-//   window_timing.exe [PROGRAM]  start to visible window of brindlemark.exe (or
-//                                PROGRAM) and of bare_window.exe, started in
-//                                turn; load of 大剑, export, and a copy of the
-//                                same two files, plain and flushed to disk
+//   window_timing.exe [PROGRAM]  start to visible window, and to waiting for
+//                                input, of brindlemark.exe (or PROGRAM), of
+//                                bare_window.exe and of bare_window.exe
+//                                --controls, started in turn; load of 大剑,
+//                                export, and a copy of the same two files,
+//                                plain and flushed to disk
 // Medians of repeated runs, in milliseconds. The process has the editor's
 // manifest (common controls 6, DPI awareness), so that the window it makes
 // for the load and export is the editor's own.
@@ -53,6 +55,16 @@ void pump() {
     }
 }
 
+// The window's messages handled, and time for the display server to draw
+// what they painted, as before a user's next click. Without it, an export
+// right after a load competed with the drawing of the loaded grid and took
+// half as long again.
+void settle() {
+    pump();
+    Sleep(50);
+    pump();
+}
+
 std::wstring besideThisProgram(const wchar_t* name) {
     wchar_t path[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -77,9 +89,22 @@ BOOL CALLBACK findVisibleWindow(HWND window, LPARAM context) {
     return TRUE;
 }
 
-// From the creation of a program's process to its first window being visible.
-double startToVisible(const std::wstring& program) {
+struct StartTimes {
+    double visible;  // from the creation of the process to its first window being visible
+    double ready;    // ... to the program waiting for input, its window painted
+};
+
+double millisecondsSinceCreation(HANDLE process) {
+    FILETIME now{}, created{}, exited{}, kernel{}, user{};
+    GetSystemTimePreciseAsFileTime(&now);
+    GetProcessTimes(process, &created, &exited, &kernel, &user);
+    auto ticks = [](const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    return static_cast<double>(ticks(now) - ticks(created)) / 10000.0;
+}
+
+StartTimes startTimes(const std::wstring& program, const wchar_t* arguments = nullptr) {
     std::wstring command = L"\"" + program + L"\"";
+    if (arguments) command += std::wstring(L" ") + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -88,25 +113,25 @@ double startToVisible(const std::wstring& program) {
         std::exit(1);
     }
     Found found{process.dwProcessId, nullptr};
-    while (!found.window) {
+    for (;;) {
         EnumWindows(findVisibleWindow, reinterpret_cast<LPARAM>(&found));
         if (found.window) break;
-        if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) {
+        // A millisecond between looks: spinning, the look-ups would take a
+        // core and the window server's attention from the program measured.
+        if (WaitForSingleObject(process.hProcess, 1) == WAIT_OBJECT_0) {
             std::fprintf(stderr, "the program ended without a window (is an editor running already?)\n");
             std::exit(1);
         }
-        Sleep(0);
     }
-    FILETIME now{}, created{}, exited{}, kernel{}, user{};
-    GetSystemTimePreciseAsFileTime(&now);
-    GetProcessTimes(process.hProcess, &created, &exited, &kernel, &user);
-    auto ticks = [](const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
-    const double elapsed = static_cast<double>(ticks(now) - ticks(created)) / 10000.0;
+    StartTimes times{};
+    times.visible = millisecondsSinceCreation(process.hProcess);
+    WaitForInputIdle(process.hProcess, 10000);
+    times.ready = millisecondsSinceCreation(process.hProcess);
     PostMessageW(found.window, WM_CLOSE, 0, 0);
     WaitForSingleObject(process.hProcess, 10000);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    return elapsed;
+    return times;
 }
 
 // A copy of `from` into `folder` that is on disk when it returns, as an
@@ -132,16 +157,17 @@ int wmain(int argc, wchar_t** argv) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     // A start-up varies with whatever else the machine does: many starts, in
-    // turn, so that the medians of the two programs see the same load.
-    constexpr int starts = 41;
+    // turn, so that the medians of the programs see the same load.
+    constexpr int starts = 101;
     constexpr int runs = 15;
 
-    std::vector<double> editorStarts, bareStarts;
+    std::vector<StartTimes> editorStarts, bareStarts, controlsStarts;
     const std::wstring program = argc > 1 ? argv[1] : besideThisProgram(L"brindlemark.exe");
     const std::wstring bareProgram = besideThisProgram(L"bare_window.exe");
     for (int i = 0; i < starts; ++i) {
-        bareStarts.push_back(startToVisible(bareProgram));
-        editorStarts.push_back(startToVisible(program));
+        bareStarts.push_back(startTimes(bareProgram));
+        controlsStarts.push_back(startTimes(bareProgram, L"--controls"));
+        editorStarts.push_back(startTimes(program));
     }
 
     testing_support::TempFolder root;
@@ -167,13 +193,13 @@ int wmain(int argc, wchar_t** argv) {
                          reinterpret_cast<LPARAM>(selector));
         }));
         if (editor->grid().rowCount() != 60) return 1;
-        pump();
+        settle();
         exports.push_back(millisecondsOf([&] {
             SendMessageW(editor->window(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(exportButton), BN_CLICKED),
                          reinterpret_cast<LPARAM>(exportButton));
         }));
         if (notices.last.rfind("导出成功", 0) != 0) return 1;
-        pump();
+        settle();
         const std::filesystem::path copyFolder = root.path() / "copy";
         std::filesystem::create_directories(copyFolder);
         copies.push_back(millisecondsOf([&] {
@@ -187,12 +213,24 @@ int wmain(int argc, wchar_t** argv) {
         }));
     }
 
-    std::printf("start to visible window  %8.2f ms (median of %d)\n", median(editorStarts), starts);
-    std::printf("  bare window program    %8.2f ms\n", median(bareStarts));
-    std::printf("  editor / bare          %8.2f\n", median(editorStarts) / median(bareStarts));
-    std::vector<double> pairRatios;
-    for (int i = 0; i < starts; ++i) pairRatios.push_back(editorStarts[i] / bareStarts[i]);
-    std::printf("  median of the %d pairs %8.2f\n", starts, median(pairRatios));
+    auto medianOf = [](const std::vector<StartTimes>& times, double StartTimes::*figure) {
+        std::vector<double> values;
+        for (const StartTimes& time : times) values.push_back(time.*figure);
+        return median(values);
+    };
+    auto pairRatio = [&](double StartTimes::*figure) {
+        std::vector<double> ratios;
+        for (int i = 0; i < starts; ++i) ratios.push_back(editorStarts[i].*figure / bareStarts[i].*figure);
+        return median(ratios);
+    };
+    for (const auto& [name, figure] : {std::pair{"visible window", &StartTimes::visible},
+                                       std::pair{"waiting for input", &StartTimes::ready}}) {
+        std::printf("start to %-17s %8.2f ms (median of %d)\n", name, medianOf(editorStarts, figure), starts);
+        std::printf("  bare window program     %8.2f ms\n", medianOf(bareStarts, figure));
+        std::printf("  with the editor's controls %5.2f ms\n", medianOf(controlsStarts, figure));
+        std::printf("  editor / bare           %8.2f\n", medianOf(editorStarts, figure) / medianOf(bareStarts, figure));
+        std::printf("  median of the %d pairs %8.2f\n", starts, pairRatio(figure));
+    }
     std::printf("load of the great sword  %8.3f ms (median of %d)\n", median(loads), runs);
     std::printf("  the first, into the empty grid %8.3f ms\n", loads.front());
     std::printf("export                   %8.3f ms\n", median(exports));
