@@ -1,8 +1,8 @@
 // Functions of a system library looked up when they are first needed, rather
 // than imported. Every library a program imports is loaded and initialised
 // before its first line runs: the shell's library alone, imported for a
-// folder lookup and for dropped files, took a quarter of the editor's time
-// from start to window. Looked up here, it costs nothing until a feature that
+// folder look-up and for dropped files, held the editor's window back by
+// 9-11 ms under Wine. Looked up here, it costs nothing until a feature that
 // needs it runs.
 #pragma once
 
