@@ -10,6 +10,10 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <string_view>
+
+#include "window_layout.h"
+
 namespace {
 
 constexpr wchar_t windowClass[] = L"BrindlemarkBareWindow";
@@ -22,63 +26,37 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-struct Child {
-    const wchar_t* windowClass;
-    const wchar_t* caption;
-    DWORD style;
-    DWORD extendedStyle;
-    RECT rect;
-};
-
-// The editor's controls at 96 dpi, in its order of creation.
-constexpr Child editorControls[] = {
-    {WC_COMBOBOXW, L"", WS_VISIBLE | CBS_DROPDOWN | CBS_AUTOHSCROLL | CBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
-     WS_EX_CLIENTEDGE, {40, 40, 184, 162}},
-    {WC_BUTTONW, L"武器类型 qtl版本168031", WS_VISIBLE | BS_GROUPBOX, WS_EX_STATICEDGE, {16, 16, 275, 80}},
-    {WC_LISTVIEWW, L"", WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_OWNERDATA | WS_TABSTOP, WS_EX_CLIENTEDGE,
-     {16, 96, 784, 536}},
-    {WC_BUTTONW, L"重新载入", WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, 0, {196, 35, 260, 72}},
-    {WC_BUTTONW, L"导出", WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, 0, {320, 32, 384, 72}},
-};
-
-constexpr struct {
-    const wchar_t* caption;
-    int width;
-} editorColumns[] = {
-    {L"v", 0}, {L"动作序号", 60}, {L"招式名称", 180}, {L"伤害类型", 60}, {L"动作值", 50},
-    {L"物理倍率", 60}, {L"属性倍率", 60}, {L"异常属性倍率", 90}, {L"眩晕值", 50}, {L"夺取耐力值", 80},
-    {L"骑乘值", 50}, {L"operate", 0}, {L"文件序号", 0}, {L"实际动作序号", 0},
-};
-
+// The editor's controls and columns, from the editor's own tables.
 bool addEditorControls(HWND window, HINSTANCE instance) {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return false;
     const HFONT dialogFont = CreateFontIndirectW(&metrics.lfMessageFont);
     LOGFONTW selectorFace = metrics.lfMessageFont;
-    selectorFace.lfHeight = -14;
+    selectorFace.lfHeight = -selectorFontHeight;
     const HFONT selectorFont = CreateFontIndirectW(&selectorFace);
-    constexpr int selectorIndex = 0, listIndex = 2;
-    HWND list = nullptr;
-    for (int i = 0; i < static_cast<int>(sizeof editorControls / sizeof editorControls[0]); ++i) {
-        const Child& child = editorControls[i];
-        const HWND control = CreateWindowExW(child.extendedStyle, child.windowClass, child.caption,
-                                             WS_CHILD | WS_CLIPSIBLINGS | child.style, child.rect.left, child.rect.top,
-                                             child.rect.right - child.rect.left, child.rect.bottom - child.rect.top,
+    HWND list = nullptr, groupBox = nullptr;
+    for (const ControlRow& row : controlLayouts) {
+        const bool selector = std::string_view(row.name) == "cb_type";
+        const HWND control = CreateWindowExW(row.extendedStyle, row.windowClass, row.caption,
+                                             WS_CHILD | WS_CLIPSIBLINGS | row.style, row.rect.left, row.rect.top,
+                                             row.rect.width(), row.rect.height() + (selector ? selectorListHeight : 0),
                                              window, nullptr, instance, nullptr);
         if (!control) return false;
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(i == selectorIndex ? selectorFont : dialogFont),
-                     FALSE);
-        if (i == listIndex) list = control;
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(selector ? selectorFont : dialogFont), FALSE);
+        if (std::string_view(row.name) == "listview") list = control;
+        // As in the editor: the group box below the controls it frames.
+        if (std::string_view(row.name) == "groupbox") groupBox = control;
     }
+    SetWindowPos(groupBox, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-    for (int i = 0; i < static_cast<int>(sizeof editorColumns / sizeof editorColumns[0]); ++i) {
+    for (std::size_t i = 0; i < columnLayouts.size(); ++i) {
         LVCOLUMNW column{};
         column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
-        column.cx = editorColumns[i].width;
-        column.pszText = const_cast<wchar_t*>(editorColumns[i].caption);
-        ListView_InsertColumn(list, i, &column);
+        column.cx = columnLayouts[i].width;
+        column.pszText = const_cast<wchar_t*>(columnLayouts[i].caption);
+        ListView_InsertColumn(list, static_cast<int>(i), &column);
     }
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     return true;
@@ -88,7 +66,8 @@ bool addEditorControls(HWND window, HINSTANCE instance) {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     const bool withEditorControls = commandLine && lstrcmpW(commandLine, L"--controls") == 0;
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES};
+    if (withEditorControls) controls.dwICC |= ICC_STANDARD_CLASSES;  // as the editor asks for them
     if (!InitCommonControlsEx(&controls)) return 1;
 
     WNDCLASSEXW windowClassInfo{};

@@ -14,6 +14,7 @@
 #include "text.h"
 #include "win32_failure.h"
 #include "window_dpi.h"
+#include "window_layout.h"
 
 namespace {
 
@@ -21,41 +22,9 @@ constexpr wchar_t windowClass[] = L"BrindlemarkMainWindow";
 constexpr wchar_t baseTitle[] = L"Brakvell-招式编辑器";
 constexpr wchar_t version[] = L"v0.1";
 constexpr wchar_t credit[] = L" by tessaly";
-constexpr wchar_t groupCaption[] = L"武器类型 qtl版本";
 constexpr wchar_t gameVersion[] = L"168031";
 constexpr DWORD windowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME;
-constexpr int selectorListHeight = 100;  // the selector's drop-down list below its field
-constexpr int selectorFontHeight = 14;
 constexpr int firstControlId = 101;
-
-// Rectangles in client coordinates at the initial 800 x 560, and every length
-// here, at 96 dpi. The order is the order of creation and the Tab order (the
-// group box takes no focus). The selector's list is exactly as tall as given
-// rather than cut to whole items, which also spares the selector resizing its
-// list as it is made (under Wine each resize moves a top-level window: 3 ms
-// of the start-up in all). The grid holds the list's texts (owner data), so
-// that a load sends no message per cell.
-const std::array<ControlRow, 5> controlLayouts{{
-    {"cb_type", WC_COMBOBOXW, L"",
-     WS_VISIBLE | CBS_DROPDOWN | CBS_AUTOHSCROLL | CBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE,
-     {40, 40, 184, 62}},
-    {"groupbox", WC_BUTTONW, groupCaption, WS_VISIBLE | BS_GROUPBOX, WS_EX_STATICEDGE, {16, 16, 275, 80}},
-    {"listview", WC_LISTVIEWW, L"", WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_OWNERDATA | WS_TABSTOP,
-     WS_EX_CLIENTEDGE, {16, 96, 784, 536}},
-    {"btn_reload", WC_BUTTONW, L"重新载入", WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, 0, {196, 35, 260, 72}},
-    {"btn_out", WC_BUTTONW, L"导出", WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, 0, {320, 32, 384, 72}},
-}};
-
-struct ColumnLayout {
-    const wchar_t* caption;
-    int width;
-};
-
-const std::array<ColumnLayout, 14> columnLayouts{{
-    {L"v", 0}, {L"动作序号", 60}, {L"招式名称", 180}, {L"伤害类型", 60}, {L"动作值", 50},
-    {L"物理倍率", 60}, {L"属性倍率", 60}, {L"异常属性倍率", 90}, {L"眩晕值", 50}, {L"夺取耐力值", 80},
-    {L"骑乘值", 50}, {L"operate", 0}, {L"文件序号", 0}, {L"实际动作序号", 0},
-}};
 
 // The program's icon (resource 1) at the size of a system metric, from the
 // image of that size in the icon rather than another one scaled; null in a
