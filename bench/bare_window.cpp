@@ -51,13 +51,7 @@ bool addEditorControls(HWND window, HINSTANCE instance) {
     SetWindowPos(groupBox, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-    for (std::size_t i = 0; i < columnLayouts.size(); ++i) {
-        LVCOLUMNW column{};
-        column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
-        column.cx = columnLayouts[i].width;
-        column.pszText = const_cast<wchar_t*>(columnLayouts[i].caption);
-        ListView_InsertColumn(list, static_cast<int>(i), &column);
-    }
+    insertGridColumns(list, 96);
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     return true;
 }

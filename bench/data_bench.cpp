@@ -15,7 +15,7 @@
 
 #include "action_row.h"
 #include "collision_layout.h"
-#include "dropped_files.h"
+#include "drop_plan.h"
 #include "exported_mod.h"
 #include "file_io.h"
 #include "fixtures.h"
@@ -95,12 +95,12 @@ void OutputRes(benchmark::State& state) {
 
 void DecideDropFolder(benchmark::State& state) {
     Setup& s = setup();
-    for (auto _ : state) benchmark::DoNotOptimize(decideDrop({s.root.path() / "mod"}, "", s.folders));
+    for (auto _ : state) benchmark::DoNotOptimize(edits::decideDrop({s.root.path() / "mod"}, "", s.folders));
 }
 
 void DecideDropList(benchmark::State& state) {
     Setup& s = setup();
-    for (auto _ : state) benchmark::DoNotOptimize(decideDrop({s.root.path() / "edits.csv"}, "", s.folders));
+    for (auto _ : state) benchmark::DoNotOptimize(edits::decideDrop({s.root.path() / "edits.csv"}, "", s.folders));
 }
 
 BENCHMARK(CopyTwoFiles);

@@ -5,8 +5,9 @@
 #include <string_view>
 
 #include "differences.h"
-#include "edits.h"
-#include "family.h"
+#include "differences_text.h"
+#include "apply_edits.h"
+#include "family_files.h"
 #include "file_io.h"
 #include "folders.h"
 #include "inspection.h"
@@ -190,8 +191,8 @@ fs::path pathArgument(const std::string& text) { return fs::u8path(text); }
 
 std::string familyArgument(std::string_view command, const Arguments& parsed) {
     const auto text = parsed.option("--family");
-    if (!text) return std::string(defaultFamily);
-    if (auto code = familyCode(*text)) return *code;
+    if (!text) return std::string(edits::defaultFamily);
+    if (auto code = edits::familyCode(*text)) return *code;
     throw UsageError(command, "unknown family " + *text + " (a code 00 to 13 or a name such as 大剑)");
 }
 
@@ -209,9 +210,9 @@ int list(const std::vector<std::string>& args, const fs::path& programFolder, Ou
     }
     const std::string family = familyArgument("list", parsed);
     const auto from = parsed.option("--from");
-    const FamilyFiles files =
-        from ? folderFiles(pathArgument(*from), family) : templateFiles(programFolders(programFolder), family);
-    output.out += listing(actionRows(files), format);
+    const edits::FamilyFiles files =
+        from ? edits::folderFiles(pathArgument(*from), family) : edits::templateFiles(edits::programFolders(programFolder), family);
+    output.out += listing(edits::actionRows(files), format);
     return exitOk;
 }
 
@@ -225,13 +226,13 @@ int apply(const std::vector<std::string>& args, const fs::path& programFolder, O
     const std::string& source = parsed.operands[0];
     const std::string family = familyArgument("apply", parsed);
     // One byte more than an edits file may hold tells a larger one, without reading it whole.
-    const Bytes csv = helper::readFileStart(pathArgument(source), maxCsvBytes + 1);
-    const FamilyFiles templates = templateFiles(programFolders(programFolder), family);
-    const EditOutcome outcome =
-        applyEdits(std::string_view(reinterpret_cast<const char*>(csv.data()), csv.size()), templates);
+    const edits::Bytes csv = helper::readFileStart(pathArgument(source), edits::maxCsvBytes + 1);
+    const edits::FamilyFiles templates = edits::templateFiles(edits::programFolders(programFolder), family);
+    const edits::EditOutcome outcome =
+        edits::applyEdits(std::string_view(reinterpret_cast<const char*>(csv.data()), csv.size()), templates);
 
     if (outcome.refusalCount > 0) {
-        for (const Refusal& refusal : outcome.refusals) output.err += refusalText(source, refusal) + "\n";
+        for (const edits::Refusal& refusal : outcome.refusals) output.err += edits::refusalText(source, refusal) + "\n";
         const std::size_t count = outcome.refusalCount;
         output.err += std::string(program) + " apply: " + std::to_string(count) +
                       (count == 1 ? " refusal" : " refusals");
@@ -241,10 +242,10 @@ int apply(const std::vector<std::string>& args, const fs::path& programFolder, O
     }
 
     const auto out = parsed.option("--out");
-    const helper::Folders target = programFolders(out ? pathArgument(*out) : programFolder);
+    const helper::Folders target = edits::programFolders(out ? pathArgument(*out) : programFolder);
     std::vector<helper::NewContent> files;
-    for (int fileIndex = 0; fileIndex < fileCount; ++fileIndex) {
-        const Bytes& bytes = outcome.files.bytes[static_cast<std::size_t>(fileIndex)];
+    for (int fileIndex = 0; fileIndex < edits::fileCount; ++fileIndex) {
+        const edits::Bytes& bytes = outcome.files.bytes[static_cast<std::size_t>(fileIndex)];
         files.push_back({helper::outputFile(target, family, fileIndex), bytes.data(), bytes.size()});
     }
     helper::replaceFiles(files);
@@ -263,13 +264,13 @@ int diff(const std::vector<std::string>& args, const fs::path& programFolder, Ou
         return exitOk;
     }
     const std::string family = familyArgument("diff", parsed);
-    const helper::Folders folders = programFolders(programFolder);
+    const helper::Folders folders = edits::programFolders(programFolder);
     const fs::path folder =
         parsed.operands.empty() ? helper::outputFolder(folders, family) : pathArgument(parsed.operands[0]);
-    const FamilyFiles templates = templateFiles(folders, family);
-    const FamilyFiles files = folderFiles(folder, family);
-    requireTablesOf(templates, files, folder);
-    const Differences differences = compareFamily(templates, files);
+    const edits::FamilyFiles templates = edits::templateFiles(folders, family);
+    const edits::FamilyFiles files = edits::folderFiles(folder, family);
+    edits::requireTablesOf(templates, files, folder);
+    const edits::Differences differences = edits::compareFamily(templates, files);
     output.out += differencesText(differences);
     return differences.empty() ? exitOk : exitRefused;
 }
@@ -290,7 +291,7 @@ int inspect(const std::vector<std::string>& args, Output& output) {
         }
     }
     const fs::path file = pathArgument(parsed.operands[0]);
-    const Bytes bytes = helper::readWholeFile(file);
+    const edits::Bytes bytes = helper::readWholeFile(file);
     const helper::LayoutWalk walk = helper::walkCollisionFile(bytes.data(), bytes.size());
     const std::string name = helper::pathText(file);
     output.out += format == InspectFormat::json ? inspectionJson(name, walk, bytes.data())

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console.h"
-#include "text.h"
+#include "utf16_win32.h"
 
 namespace cli {
 
@@ -19,7 +19,7 @@ bool writeTo(DWORD which, std::string_view text) {
     if (text.empty()) return true;
     DWORD mode = 0;
     if (GetConsoleMode(handle, &mode)) {
-        const std::wstring wide = widen(text);
+        const std::wstring wide = helper::widen(text);
         std::size_t done = 0;
         while (done < wide.size()) {
             // Large writes to a console can fail; a few thousand characters at a time do not.

@@ -1,6 +1,6 @@
 #include "listing.h"
 
-#include "columns.h"
+#include "grid_columns.h"
 #include "csv.h"
 #include "json.h"
 #include "text_table.h"
@@ -15,21 +15,21 @@ std::optional<ListFormat> listFormatByName(std::string_view name) {
 }
 
 std::string tableListing(const std::vector<helper::ActionRow>& rows) {
-    std::vector<std::vector<std::string>> lines{captions()};
-    for (const helper::ActionRow& row : rows) lines.push_back(cells(row));
+    std::vector<std::vector<std::string>> lines{edits::captions()};
+    for (const helper::ActionRow& row : rows) lines.push_back(edits::cells(row));
     std::vector<Align> align;
-    for (const Column& column : columns) {
-        const bool number = column.kind == ColumnKind::value || column.kind == ColumnKind::fileIndex ||
-                            column.kind == ColumnKind::slot;
+    for (const edits::Column& column : edits::listColumns) {
+        const bool number = column.kind == edits::ColumnKind::value || column.kind == edits::ColumnKind::fileIndex ||
+                            column.kind == edits::ColumnKind::slot;
         align.push_back(number ? Align::right : Align::left);
     }
     return layoutColumns(lines, align);
 }
 
 std::string csvListing(const std::vector<helper::ActionRow>& rows) {
-    std::string out(utf8ByteOrderMark);
-    out += csvLine(captions());
-    for (const helper::ActionRow& row : rows) out += csvLine(cells(row));
+    std::string out(edits::utf8ByteOrderMark);
+    out += edits::csvLine(edits::captions());
+    for (const helper::ActionRow& row : rows) out += edits::csvLine(edits::cells(row));
     return out;
 }
 

@@ -11,7 +11,7 @@
 #include "folders.h"
 
 #ifdef _WIN32
-#include "text.h"
+#include "utf16_win32.h"
 #endif
 
 namespace {
@@ -40,7 +40,7 @@ int run(const std::vector<std::string>& args) {
 // Arguments arrive as UTF-16 (linked with -municode), whatever the code page.
 int wmain(int argc, wchar_t** argv) {
     std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.push_back(narrow(argv[i]));
+    for (int i = 1; i < argc; ++i) args.push_back(helper::narrow(argv[i]));
     return run(args);
 }
 #else

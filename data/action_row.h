@@ -49,20 +49,9 @@ inline constexpr std::array<decltype(&Row::actVal), 7> valueMembers{
     &Row::actVal, &Row::wlMagn, &Row::sxMagn, &Row::ycsxMagn,
     &Row::qjVal, &Row::mqVal, &Row::qcVal};
 
-struct FieldInfo {
-    std::string_view name;     // the field's name, as in JSON
-    std::string_view caption;  // the text under which the editor shows it
-};
-
-inline constexpr std::array<FieldInfo, 7> valueFieldInfo{{
-    {"actVal", "动作值"},
-    {"wlMagn", "物理倍率"},
-    {"sxMagn", "属性倍率"},
-    {"ycsxMagn", "异常属性倍率"},
-    {"qjVal", "眩晕值"},
-    {"mqVal", "夺取耐力值"},
-    {"qcVal", "骑乘值"},
-}};
+// The seven value fields' names, as in JSON, in valueMembers order.
+inline constexpr std::array<std::string_view, 7> valueFieldNames{
+    "actVal", "wlMagn", "sxMagn", "ycsxMagn", "qjVal", "mqVal", "qcVal"};
 
 // A new row with every field unset (empty texts, zero numbers, no name).
 inline ActionRow action() { return ActionRow{}; }

@@ -198,9 +198,9 @@ std::string toJson(const ActionRow& row) {
     out += ",\"actIndex\":" + std::to_string(row.actIndex);
     if (row.actName) out += ",\"actName\":" + jsonString(*row.actName);
     out += ",\"damageType\":" + std::to_string(row.damageType);
-    for (std::size_t field = 0; field < valueFieldInfo.size(); ++field) {
+    for (std::size_t field = 0; field < valueFieldNames.size(); ++field) {
         out += ",\"";
-        out += valueFieldInfo[field].name;
+        out += valueFieldNames[field];
         out += "\":" + jsonString(row.*valueMembers<ActionRow>[field]);
     }
     return out + "}";
@@ -226,8 +226,8 @@ ActionRow actionRowFromJson(std::string_view text) {
             if (value.kind == Scalar::Kind::null) row.actName.reset();
             else row.actName = expectText(key, value);
         } else {
-            for (std::size_t field = 0; field < valueFieldInfo.size(); ++field) {
-                if (key == valueFieldInfo[field].name) {
+            for (std::size_t field = 0; field < valueFieldNames.size(); ++field) {
+                if (key == valueFieldNames[field]) {
                     row.*valueMembers<ActionRow>[field] = expectText(key, value);
                     return;
                 }

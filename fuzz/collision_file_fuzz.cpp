@@ -119,7 +119,7 @@ void checkWalk(const fuzz::ExactCopy& file, const helper::LayoutWalk& walk) {
 }
 
 bool isDisplayable(const std::string& text) {
-    if (cli::firstInvalidUtf8Line(text) != 0) return false;
+    if (edits::firstInvalidUtf8Line(text) != 0) return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte < 0x20 || byte == 0x7F) return false;

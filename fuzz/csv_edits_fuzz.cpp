@@ -13,43 +13,43 @@
 
 #include "builtin_family.h"
 #include "collision_layout.h"
-#include "columns.h"
+#include "grid_columns.h"
 #include "csv_edits.h"
-#include "edits.h"
+#include "apply_edits.h"
 #include "float32.h"
 #include "fuzz_support.h"
 #include "records.h"
 
 namespace {
 
-void checkRefusals(const std::vector<cli::Refusal>& listed, std::size_t count) {
-    fuzz::require(listed.size() <= cli::listedRefusals && listed.size() <= count,
+void checkRefusals(const std::vector<edits::Refusal>& listed, std::size_t count) {
+    fuzz::require(listed.size() <= edits::listedRefusals && listed.size() <= count,
                   "at most listedRefusals refusals are listed, and no more than counted");
     fuzz::require(std::is_sorted(listed.begin(), listed.end(),
-                                 [](const cli::Refusal& a, const cli::Refusal& b) { return a.line < b.line; }),
+                                 [](const edits::Refusal& a, const edits::Refusal& b) { return a.line < b.line; }),
                   "refusals are listed in line order");
-    for (const cli::Refusal& refusal : listed) fuzz::require(!refusal.reason.empty(), "a refusal gives a reason");
+    for (const edits::Refusal& refusal : listed) fuzz::require(!refusal.reason.empty(), "a refusal gives a reason");
 }
 
 void checkReading(std::string_view bytes, const std::vector<helper::ActionRow>& rows) {
-    const cli::CsvEdits edits = cli::readCsvEdits(bytes, rows);
+    const edits::CsvEdits edits = edits::readCsvEdits(bytes, rows);
     checkRefusals(edits.refusals.listed, edits.refusals.count);
     std::vector<bool> edited(rows.size(), false);
     std::size_t previousLine = 0;
-    for (const cli::ActionEdit& action : edits.actions) {
+    for (const edits::ActionEdit& action : edits.actions) {
         fuzz::require(action.row < rows.size() && !edited[action.row], "an edit names an action, each at most once");
         edited[action.row] = true;
         fuzz::require(action.line > previousLine, "edits are in line order, one per line");
         previousLine = action.line;
-        for (const cli::CellEdit& cell : action.cells) {
-            const cli::ColumnKind kind = cli::columns.at(cell.column).kind;
-            fuzz::require(kind == cli::ColumnKind::damageType || kind == cli::ColumnKind::value,
+        for (const edits::CellEdit& cell : action.cells) {
+            const edits::ColumnKind kind = edits::columns.at(cell.column).kind;
+            fuzz::require(kind == edits::ColumnKind::damageType || kind == edits::ColumnKind::value,
                           "an edited cell is a damage type or a value");
         }
     }
 }
 
-void checkOutcome(const cli::EditOutcome& outcome, const cli::FamilyFiles& templates,
+void checkOutcome(const edits::EditOutcome& outcome, const edits::FamilyFiles& templates,
                   const std::vector<helper::ActionRow>& rows) {
     checkRefusals(outcome.refusals, outcome.refusalCount);
     if (outcome.refusalCount > 0) {
@@ -59,8 +59,8 @@ void checkOutcome(const cli::EditOutcome& outcome, const cli::FamilyFiles& templ
     }
     fuzz::require(outcome.editedActions <= rows.size(), "no more actions edited than there are");
     for (std::size_t file = 0; file < templates.bytes.size(); ++file) {
-        const cli::Bytes& before = templates.bytes[file];
-        const cli::Bytes& after = outcome.files.bytes[file];
+        const edits::Bytes& before = templates.bytes[file];
+        const edits::Bytes& after = outcome.files.bytes[file];
         fuzz::require(after.size() == before.size(), "an edited file keeps its length");
         fuzz::require(helper::walkCollisionFile(after.data(), after.size()).ok(), "an edited file keeps its layout");
         for (std::size_t offset = 0; offset < before.size(); ++offset) {
@@ -76,7 +76,7 @@ void checkOutcome(const cli::EditOutcome& outcome, const cli::FamilyFiles& templ
     }
     for (const helper::ActionRow& row : rows) {
         const std::uint8_t* record = outcome.files.bytes[static_cast<std::size_t>(row.fileIndex)].data() +
-                                     cli::recordOffset(templates, row.fileIndex, row.actIndex);
+                                     edits::recordOffset(templates, row.fileIndex, row.actIndex);
         const int damage = record[helper::damageTypeOffset];
         fuzz::require(damage >= 1 && damage <= 3, "an action keeps a damage type code");
         for (const std::size_t offset : helper::valueOffsets) {
@@ -88,17 +88,17 @@ void checkOutcome(const cli::EditOutcome& outcome, const cli::FamilyFiles& templ
             }
         }
     }
-    fuzz::require(cli::actionRows(outcome.files).size() == rows.size(), "the edited files load as the same actions");
+    fuzz::require(edits::actionRows(outcome.files).size() == rows.size(), "the edited files load as the same actions");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const fuzz::ExactCopy input(data, size);
-    const cli::FamilyFiles& templates = fuzz::builtinFamily();
-    static const std::vector<helper::ActionRow> rows = cli::actionRows(templates);
+    const edits::FamilyFiles& templates = fuzz::builtinFamily();
+    static const std::vector<helper::ActionRow> rows = edits::actionRows(templates);
 
     checkReading(input.text(), rows);
-    checkOutcome(cli::applyEdits(input.text(), templates), templates, rows);
+    checkOutcome(edits::applyEdits(input.text(), templates), templates, rows);
     return 0;
 }

@@ -15,10 +15,10 @@ namespace {
 constexpr std::size_t fieldLimit = 64;
 
 void checkWithSeparator(std::string_view text, char separator, std::size_t lines) {
-    std::vector<cli::CsvRecord> records;
+    std::vector<edits::CsvRecord> records;
     try {
-        cli::CsvReader reader(text, separator, fieldLimit);
-        cli::CsvRecord record;
+        edits::CsvReader reader(text, separator, fieldLimit);
+        edits::CsvRecord record;
         while (reader.next(record)) {
             fuzz::require(!record.fields.empty() && record.fields.size() <= fieldLimit,
                           "a record has at least one field and no more than allowed");
@@ -27,14 +27,14 @@ void checkWithSeparator(std::string_view text, char separator, std::size_t lines
                           "each record starts on a later line than the one before");
             records.push_back(record);
         }
-    } catch (const cli::CsvError& error) {
+    } catch (const edits::CsvError& error) {
         fuzz::require(error.line() >= 1 && error.line() <= lines, "an error names a line of the text");
         return;
     }
 
     std::string written;
-    for (const cli::CsvRecord& record : records) written += cli::csvLine(record.fields);
-    const std::vector<cli::CsvRecord> reread = cli::parseCsv(written);
+    for (const edits::CsvRecord& record : records) written += edits::csvLine(record.fields);
+    const std::vector<edits::CsvRecord> reread = edits::parseCsv(written);
     fuzz::require(reread.size() == records.size(), "records written with csvLine read back as as many");
     for (std::size_t i = 0; i < records.size(); ++i) {
         if (reread[i].fields != records[i].fields) {
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = input.text();
     const std::size_t lines = fuzz::lineBreaks(text) + 1;
 
-    const char detected = cli::detectSeparator(text);
+    const char detected = edits::detectSeparator(text);
     fuzz::require(detected == ',' || detected == ';' || detected == '\t', "the separator found is one of three");
     for (const char separator : {',', ';', '\t'}) checkWithSeparator(text, separator, lines);
     return 0;

@@ -26,7 +26,7 @@ std::vector<Fields> recordsOf(const std::uint8_t* data, std::size_t size) {
                 fields.assign(1, "");
                 break;
             case 0xFE: fields.emplace_back(); break;
-            case 0xFD: fields.back() += cli::utf8ByteOrderMark; break;
+            case 0xFD: fields.back() += edits::utf8ByteOrderMark; break;
             default: fields.back() += static_cast<char>(data[i]);
         }
     }
@@ -41,21 +41,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool marked = data[0] & 1;
     const std::vector<Fields> records = recordsOf(data + 1, size - 1);
 
-    std::string written(marked ? cli::utf8ByteOrderMark : "");
+    std::string written(marked ? edits::utf8ByteOrderMark : "");
     std::size_t widest = 0;
     for (const Fields& fields : records) {
-        written += cli::csvLine(fields);
+        written += edits::csvLine(fields);
         widest = std::max(widest, fields.size());
     }
     const fuzz::ExactCopy text(reinterpret_cast<const std::uint8_t*>(written.data()), written.size());
 
-    fuzz::require(cli::detectSeparator(text.text()) == ',', "the separator found in written records is the comma");
-    std::vector<cli::CsvRecord> read;
+    fuzz::require(edits::detectSeparator(text.text()) == ',', "the separator found in written records is the comma");
+    std::vector<edits::CsvRecord> read;
     try {
-        cli::CsvReader reader(text.text(), ',', widest);  // the widest record is within the limit
-        cli::CsvRecord record;
+        edits::CsvReader reader(text.text(), ',', widest);  // the widest record is within the limit
+        edits::CsvRecord record;
         while (reader.next(record)) read.push_back(record);
-    } catch (const cli::CsvError& error) {
+    } catch (const edits::CsvError& error) {
         fuzz::fail("written records read back", std::string(error.what()) + " on line " + std::to_string(error.line()));
     }
     if (read.size() != records.size()) {

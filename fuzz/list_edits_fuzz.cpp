@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "builtin_family.h"
-#include "columns.h"
+#include "grid_columns.h"
 #include "csv.h"
-#include "edits.h"
+#include "apply_edits.h"
 #include "encodings.h"
 #include "fuzz_support.h"
 
@@ -29,11 +29,11 @@ namespace {
 
 enum class Encoding { utf8, utf8WithMark, utf16LittleEndian, utf16BigEndian, codePage936 };
 
-constexpr std::size_t noColumn = cli::columns.size();  // an added column without a caption
+constexpr std::size_t noColumn = edits::columns.size();  // an added column without a caption
 
-std::size_t columnOf(cli::ColumnKind kind) {
-    for (std::size_t i = 0; i < cli::columns.size(); ++i) {
-        if (cli::columns[i].kind == kind) return i;
+std::size_t columnOf(edits::ColumnKind kind) {
+    for (std::size_t i = 0; i < edits::columns.size(); ++i) {
+        if (edits::columns[i].kind == kind) return i;
     }
     return noColumn;
 }
@@ -66,7 +66,7 @@ std::string anyName(FuzzedDataProvider& in, bool withMark) {
     std::string name;
     for (const char c : in.ConsumeRandomLengthString(16)) {
         const auto pick = static_cast<unsigned char>(c);
-        if (withMark && pick == 0xFF) name += cli::utf8ByteOrderMark;  // no character of code page 936
+        if (withMark && pick == 0xFF) name += edits::utf8ByteOrderMark;  // no character of code page 936
         else name += alphabet[pick % alphabet.size()];
     }
     return name;
@@ -117,33 +117,33 @@ Saving chooseSaving(FuzzedDataProvider& in) {
     saving.quoteAll = in.ConsumeBool();
     saving.lineEndAtTheEnd = !in.ConsumeBool();
 
-    for (std::size_t column = 0; column < cli::columns.size(); ++column) saving.columns.push_back(column);
+    for (std::size_t column = 0; column < edits::columns.size(); ++column) saving.columns.push_back(column);
     shuffle(saving.columns, in);
-    const std::size_t key = columnOf(cli::ColumnKind::key);
+    const std::size_t key = columnOf(edits::ColumnKind::key);
     std::vector<std::size_t>& kept = saving.columns;
     kept.erase(std::remove_if(kept.begin(), kept.end(), [&](std::size_t c) { return c != key && in.ConsumeBool(); }),
                kept.end());
     for (int added = in.ConsumeIntegralInRange(0, 2); added > 0; --added) {
         kept.insert(kept.begin() + in.ConsumeIntegralInRange<std::ptrdiff_t>(0, kept.size()), noColumn);
     }
-    const auto stays = [&](cli::ColumnKind kind) { return std::count(kept.begin(), kept.end(), columnOf(kind)) > 0; };
-    saving.placed = stays(cli::ColumnKind::fileIndex) && stays(cli::ColumnKind::slot);
+    const auto stays = [&](edits::ColumnKind kind) { return std::count(kept.begin(), kept.end(), columnOf(kind)) > 0; };
+    saving.placed = stays(edits::ColumnKind::fileIndex) && stays(edits::ColumnKind::slot);
     return saving;
 }
 
 // One cell of a listed action as the spreadsheet writes it back.
 std::string cellText(const Saving& saving, std::size_t column, const std::string& text, FuzzedDataProvider& in) {
     if (column == noColumn) return "";
-    switch (cli::columns[column].kind) {
-        case cli::ColumnKind::key:  // "5" for "05", with file and slot to name the action
+    switch (edits::columns[column].kind) {
+        case edits::ColumnKind::key:  // "5" for "05", with file and slot to name the action
             if (!saving.placed || !in.ConsumeBool()) return text;
             return rewriteWhole(text.substr(text.size() > 1 && text[0] == '0' ? 1 : 0), in);
-        case cli::ColumnKind::name:
+        case edits::ColumnKind::name:
             return in.ConsumeBool() ? anyName(in, saving.encoding != Encoding::codePage936) : text;
-        case cli::ColumnKind::value: return rewriteValue(text, saving.separator, in);
-        case cli::ColumnKind::fileIndex:
-        case cli::ColumnKind::slot: return rewriteWhole(text, in);
-        case cli::ColumnKind::damageType: return text;
+        case edits::ColumnKind::value: return rewriteValue(text, saving.separator, in);
+        case edits::ColumnKind::fileIndex:
+        case edits::ColumnKind::slot: return rewriteWhole(text, in);
+        case edits::ColumnKind::damageType: return text;
     }
     return text;
 }
@@ -160,7 +160,7 @@ std::string lineOf(const Saving& saving, const std::vector<std::string>& cells) 
 std::string encoded(const Saving& saving, const std::string& text) {
     switch (saving.encoding) {
         case Encoding::utf8: return text;
-        case Encoding::utf8WithMark: return std::string(cli::utf8ByteOrderMark) + text;
+        case Encoding::utf8WithMark: return std::string(edits::utf8ByteOrderMark) + text;
         case Encoding::utf16LittleEndian: return utf16(text, false);
         case Encoding::utf16BigEndian: return utf16(text, true);
         case Encoding::codePage936: return testing_support::codePage936(text);
@@ -171,8 +171,8 @@ std::string encoded(const Saving& saving, const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const cli::FamilyFiles& templates = fuzz::builtinFamily();
-    static const std::vector<helper::ActionRow> rows = cli::actionRows(templates);
+    const edits::FamilyFiles& templates = fuzz::builtinFamily();
+    static const std::vector<helper::ActionRow> rows = edits::actionRows(templates);
     FuzzedDataProvider in(data, size);
     const Saving saving = chooseSaving(in);
 
@@ -185,14 +185,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> lines;
     std::vector<std::string> cells;
     for (const std::size_t column : saving.columns) {
-        cells.emplace_back(column == noColumn ? "" : cli::columns[column].caption);
+        cells.emplace_back(column == noColumn ? "" : edits::columns[column].caption);
     }
     lines.push_back(lineOf(saving, cells));
     for (const std::size_t row : listed) {
         if (in.ConsumeBool()) {  // an empty row before it, blank or of empty fields
             lines.push_back(in.ConsumeBool() ? "" : std::string(saving.columns.size() - 1, saving.separator));
         }
-        const std::vector<std::string> listedCells = cli::cells(rows[row]);
+        const std::vector<std::string> listedCells = edits::cells(rows[row]);
         cells.clear();
         for (const std::size_t column : saving.columns) {
             cells.push_back(cellText(saving, column, column == noColumn ? "" : listedCells[column], in));
@@ -207,10 +207,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes = encoded(saving, text);
     const fuzz::ExactCopy file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 
-    const cli::EditOutcome outcome = cli::applyEdits(file.text(), templates);
+    const edits::EditOutcome outcome = edits::applyEdits(file.text(), templates);
     if (outcome.refusalCount != 0) {
         fuzz::fail("the list as a spreadsheet saves it is accepted",
-                   cli::refusalText("list.csv", outcome.refusals.front()) + "\n  in " + fuzz::visible(text));
+                   edits::refusalText("list.csv", outcome.refusals.front()) + "\n  in " + fuzz::visible(text));
     }
     fuzz::require(outcome.files.bytes == templates.bytes, "the list applied to the templates changes no byte");
     fuzz::require(outcome.editedActions == listed.size(), "every listed action is edited");

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "catalogue.h"
+#include "grid_columns.h"
 #include "cell_values.h"
 #include "file_io.h"
 #include "json.h"
@@ -13,24 +14,20 @@
 
 namespace {
 
-constexpr int fileIndexColumn = 13;
-constexpr int slotColumn = 14;
+using edits::damageTypeColumn;
+using edits::firstValueColumn;
 
-// The cells of a row: the action's, and the editor spec in `specColumn`.
+// The cells of a row: the action's, not armed, and the editor spec in
+// `specColumn`.
 std::vector<std::string> gridRow(const helper::ActionRow& row, int specColumn) {
-    std::vector<std::string> cells(slotColumn);
-    cells[0] = "";  // not armed
-    cells[1] = helper::actionKey(row.fileIndex, row.actIndex);
-    cells[2] = row.actName.value_or("");
-    cells[damageTypeColumn - 1] = ui_damageType(row.damageType);
-    for (std::size_t field = 0; field < helper::valueMembers<helper::ActionRow>.size(); ++field) {
-        cells[firstValueColumn - 1 + field] = row.*helper::valueMembers<helper::ActionRow>[field];
-    }
-    cells[fileIndexColumn - 1] = std::to_string(row.fileIndex);
-    cells[slotColumn - 1] = std::to_string(row.actIndex);
+    std::vector<std::string> cells;
+    cells.reserve(edits::gridColumns.size());
+    for (const edits::Column& column : edits::gridColumns) cells.push_back(edits::cellText(row, column));
     // Written with the row rather than into it afterwards: the same cell, and
     // two messages to the list fewer per row.
-    if (specColumn >= 1 && specColumn <= slotColumn) cells[specColumn - 1] = std::string(damageTypeEditorSpec);
+    if (specColumn >= 1 && specColumn <= static_cast<int>(cells.size())) {
+        cells[static_cast<std::size_t>(specColumn - 1)] = std::string(edits::damageTypeEditorSpec);
+    }
     return cells;
 }
 
@@ -87,7 +84,7 @@ void ActionTable::onExport() {
 }
 
 void ActionTable::onDropAccepted(const std::string& weaponName, const std::vector<helper::ActionRow>& readAgainst,
-                                 const std::vector<CellText>& cells) {
+                                 const std::vector<edits::CellText>& cells) {
     replaceRows(weaponName);
     grid_.focus();
     if (!state_.loadedActions || state_.loadedActions->empty()) return;  // the load said why
@@ -158,14 +155,14 @@ void ActionTable::outRes() {
     // the damage type's text, and the seven values as checked.
     struct RowCells {
         std::string damageType;
-        std::array<double, 7> values{};
+        std::array<double, edits::valueColumnCount> values{};
     };
     std::vector<RowCells> cells(static_cast<std::size_t>(rows));
 
     // Every value cell of every row first, left to right, top to bottom.
     for (int row = 1; row <= rows; ++row) {
         RowCells& read = cells[static_cast<std::size_t>(row - 1)];
-        for (int column = firstValueColumn; column < firstValueColumn + 7; ++column) {
+        for (int column = firstValueColumn; column <= edits::lastValueColumn; ++column) {
             const FloatCheck check = ui_checkFloat(grid_.cell(row, column));
             if (!check.ok) {
                 notices_.notice(numericCellMessage(row, column, check.reason));

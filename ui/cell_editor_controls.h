@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "in_cell_editors.h"
-#include "win32_handles.h"
+#include "fonts.h"
 
 namespace lvGrid {
 class Grid;

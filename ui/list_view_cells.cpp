@@ -4,7 +4,7 @@
 #include <commctrl.h>
 
 #include "lv_grid.h"
-#include "text.h"
+#include "window_text.h"
 
 int ListViewCells::rowCount() const { return grid_.rowCount(); }
 

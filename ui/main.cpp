@@ -12,16 +12,14 @@
 #include "folders.h"
 #include "main_window.h"
 #include "message_loop.h"
-#include "text.h"
+#include "message_box.h"
 #include "win32_failure.h"
 
 namespace {
 
 constexpr int startFailed = 1;
 
-void showStartFailure(const std::string& text) {
-    MessageBoxW(nullptr, widen("启动失败：" + text).c_str(), L"提示", MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
-}
+void showStartFailure(const std::string& text) { showMessageBox(nullptr, "启动失败：" + text); }
 
 int run(HINSTANCE instance) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
@@ -34,7 +32,7 @@ int run(HINSTANCE instance) {
     } catch (const helper::FileError&) {
         // Only on a system without a per-user application data folder (no
         // other step of the start-up touches a file); the window is gone.
-        MessageBoxW(nullptr, L"找不到用户数据文件夹", L"提示", MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
+        showMessageBox(nullptr, "找不到用户数据文件夹");
         return startFailed;
     }
     if (!window) return 0;  // another instance was brought forward

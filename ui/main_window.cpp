@@ -11,7 +11,7 @@
 #include "dropped_paths.h"
 #include "layout.h"
 #include "lv_grid.h"
-#include "text.h"
+#include "window_text.h"
 #include "win32_failure.h"
 #include "window_dpi.h"
 #include "window_layout.h"
@@ -138,8 +138,8 @@ std::unique_ptr<MainWindow> MainWindow::start(HINSTANCE instance, const FolderLo
     self->editorControls_ = std::make_unique<CellEditorControls>(*self->grid_, instance);
     self->editors_ = std::make_unique<InCellEditors>(self->state_, *self->cells_, *self->editorControls_, *self->notices_);
     self->editorControls_->attach(*self->editors_);
-    self->grid_->preventEtidCol(1, 2, 3, 12, 13, 14);
-    self->state_.ui_listview_opcol = 12;
+    self->grid_->preventEtidCol(edits::protectedColumns());
+    self->state_.ui_listview_opcol = edits::editorSpecColumn;
 
     // The fourteen columns, the selector's families and the captions.
     self->insertColumns();
@@ -204,16 +204,9 @@ void MainWindow::insertColumns() {
     // Wine's list view lays out its header and scroll bars again after every
     // column; held, it does so once, at a quarter of the cost.
     const RedrawHeld held(list);
-    for (std::size_t i = 0; i < columnLayouts.size(); ++i) {
-        LVCOLUMNW column{};
-        column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
-        column.fmt = LVCFMT_LEFT;
-        column.cx = scaleToDpi(columnLayouts[i].width, dpi_);  // the hidden ones stay 0
-        column.pszText = const_cast<wchar_t*>(columnLayouts[i].caption);
-        SetLastError(0);
-        if (SendMessageW(list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column)) < 0) {
-            throw Win32Failure("无法插入表格的第" + std::to_string(i + 1) + "列 (LVM_INSERTCOLUMN)");
-        }
+    SetLastError(0);
+    if (const int refused = insertGridColumns(list, dpi_)) {
+        throw Win32Failure("无法插入表格的第" + std::to_string(refused) + "列 (LVM_INSERTCOLUMN)");
     }
 }
 
@@ -343,8 +336,8 @@ void MainWindow::onDpiChanged(int dpi, const RECT& suggested) {
     if (editorControls_) editorControls_->setDpi(dpi);
     if (controls_[0]) {
         HWND list = control(Control::listview);
-        for (std::size_t i = 0; i < columnLayouts.size(); ++i) {
-            ListView_SetColumnWidth(list, static_cast<int>(i), scaleToDpi(columnLayouts[i].width, dpi_));
+        for (const edits::Column& column : edits::gridColumns) {
+            ListView_SetColumnWidth(list, column.number - 1, scaleToDpi(column.width, dpi_));
         }
     }
     SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,

@@ -20,7 +20,7 @@
 #include "message_box_notices.h"
 #include "message_loop.h"
 #include "single_instance.h"
-#include "win32_handles.h"
+#include "fonts.h"
 
 // The five controls, in the order they are created.
 enum class Control { cb_type, groupbox, listview, btn_reload, btn_out };

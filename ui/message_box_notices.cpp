@@ -1,7 +1,5 @@
 #include "message_box_notices.h"
 
-#include "text.h"
+#include "message_box.h"
 
-void MessageBoxNotices::notice(const std::string& text) {
-    MessageBoxW(owner_, widen(text).c_str(), L"提示", MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
-}
+void MessageBoxNotices::notice(const std::string& text) { showMessageBox(owner_, text); }

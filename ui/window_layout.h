@@ -1,14 +1,18 @@
 // The main window's controls and the grid's columns as the user first sees
-// them, at 96 dpi: one table each, for the window and for the timing of what
-// showing them costs (bench/bare_window.cpp).
+// them, at 96 dpi, for the window and for the timing of what showing them
+// costs (bench/bare_window.cpp).
 #pragma once
 
 #include <windows.h>
 #include <commctrl.h>
 
 #include <array>
+#include <string>
 
 #include "child_control.h"
+#include "dpi_scale.h"
+#include "grid_columns.h"
+#include "utf16_win32.h"
 
 inline constexpr wchar_t groupCaption[] = L"武器类型 qtl版本";
 inline constexpr int selectorListHeight = 100;  // the selector's drop-down list below its field
@@ -32,13 +36,21 @@ inline const std::array<ControlRow, 5> controlLayouts{{
     {"btn_out", WC_BUTTONW, L"导出", WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, 0, {320, 32, 384, 72}},
 }};
 
-struct ColumnLayout {
-    const wchar_t* caption;
-    int width;
-};
-
-inline const std::array<ColumnLayout, 14> columnLayouts{{
-    {L"v", 0}, {L"动作序号", 60}, {L"招式名称", 180}, {L"伤害类型", 60}, {L"动作值", 50},
-    {L"物理倍率", 60}, {L"属性倍率", 60}, {L"异常属性倍率", 90}, {L"眩晕值", 50}, {L"夺取耐力值", 80},
-    {L"骑乘值", 50}, {L"operate", 0}, {L"文件序号", 0}, {L"实际动作序号", 0},
-}};
+// Inserts the grid's fourteen columns (edits::gridColumns) into an empty
+// report list at `dpi`, left-aligned, the hidden ones 0 wide. Returns 0, or
+// the number of the first column the list refused.
+inline int insertGridColumns(HWND list, int dpi) {
+    for (const edits::Column& grid : edits::gridColumns) {
+        std::wstring caption = helper::widen(grid.caption);
+        LVCOLUMNW column{};
+        column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
+        column.fmt = LVCFMT_LEFT;
+        column.cx = scaleToDpi(grid.width, dpi);
+        column.pszText = caption.data();
+        if (SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(grid.number - 1),
+                         reinterpret_cast<LPARAM>(&column)) < 0) {
+            return grid.number;
+        }
+    }
+    return 0;
+}

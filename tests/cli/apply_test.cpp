@@ -8,7 +8,7 @@
 
 #include "cli_fixtures.h"
 #include "csv.h"
-#include "edits.h"
+#include "apply_edits.h"
 #include "encodings.h"
 
 namespace {
@@ -281,10 +281,10 @@ TEST_F(Apply, WhatASpreadsheetSavesAppliesToTheSameBytes) {
     }
     const Bytes expected1 = templateBytes(1);
 
-    const std::string withoutMark = csv.substr(cli::utf8ByteOrderMark.size());
+    const std::string withoutMark = csv.substr(edits::utf8ByteOrderMark.size());
     const Table table = [&] {
         Table out;
-        for (const auto& record : cli::parseCsv(withoutMark)) out.push_back(record.fields);
+        for (const auto& record : edits::parseCsv(withoutMark)) out.push_back(record.fields);
         return out;
     }();
     ASSERT_EQ(written(table, {}), withoutMark);
@@ -326,7 +326,7 @@ TEST_F(Apply, WhatASpreadsheetSavesAppliesToTheSameBytes) {
 TEST_F(Apply, AFileOverTheSizeLimitIsRefusedUnread) {
     // The list padded with empty lines to the limit still applies; one byte more is refused.
     std::string csv = templateCsv();
-    csv.append(cli::maxCsvBytes - csv.size(), '\n');
+    csv.append(edits::maxCsvBytes - csv.size(), '\n');
     ASSERT_EQ(apply(csv).exitCode, 0);
     fs::remove_all(out);
 

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "collision_check.h"
 #include "commands.h"
-#include "family.h"
+#include "family_files.h"
 #include "file_io.h"
 #include "fixtures.h"
 #include "float32.h"
@@ -37,21 +38,27 @@ inline void writeText(const std::filesystem::path& path, const std::string& text
 
 inline std::string pathArgument(const std::filesystem::path& path) { return helper::pathText(path); }
 
-inline cli::FamilyFiles builtinTemplates() {
-    return cli::checkedFamily("00", {templateBytes(0), templateBytes(1)}, {"wp00.col", "wp00_01.col"});
+inline edits::FamilyFiles builtinTemplates() {
+    return edits::checkedFamily("00", {templateBytes(0), templateBytes(1)}, {"wp00.col", "wp00_01.col"});
 }
 
 // What `list --format csv` prints for the built-in templates.
-inline std::string templateCsv() { return cli::csvListing(cli::actionRows(builtinTemplates())); }
+inline std::string templateCsv() { return cli::csvListing(edits::actionRows(builtinTemplates())); }
 
 // Output tree below `folder`, as apply --out writes it.
 inline std::filesystem::path outputTree(const std::filesystem::path& folder) {
     return folder / "out" / "nativePC" / "hm" / "wp" / "wp00" / "collision";
 }
 
+// Position of the record of `slot` in the great sword's files, where the
+// catalogue places their tables.
+inline std::size_t recordOffset(int fileIndex, int slot) {
+    return *helper::catalogueTableOffset("00", fileIndex) + helper::recordSize * static_cast<std::size_t>(slot);
+}
+
 // Byte offset of a value field (its record offset: 8, 16, ..., 36) in a file.
 inline std::size_t fieldOffset(int fileIndex, int slot, std::size_t inRecord) {
-    return cli::recordOffset(fileIndex, slot) + inRecord;
+    return recordOffset(fileIndex, slot) + inRecord;
 }
 
 inline Bytes floatBytes(float value) {

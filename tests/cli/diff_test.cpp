@@ -65,11 +65,11 @@ TEST_F(Diff, TheTemplatesThemselvesShowNoDifference) {
 TEST_F(Diff, BytesTheEditorNeverWritesAreReportedByOffset) {
     Bytes wp00 = templateBytes(0);
     Bytes wp00_01 = templateBytes(1);
-    const std::size_t slot2 = cli::recordOffset(0, 2);
+    const std::size_t slot2 = testing_support::recordOffset(0, 2);
     wp00[slot2 + 5] ^= 0xFF;   // beside the damage byte: not a field
     wp00[slot2 + 12] ^= 0x01;  // between actVal and wlMagn
     wp00[slot2 + 13] ^= 0x01;
-    wp00[cli::recordOffset(0, 7) + 4] = 1;  // damage byte of a record that is no action
+    wp00[testing_support::recordOffset(0, 7) + 4] = 1;  // damage byte of a record that is no action
     wp00_01.insert(wp00_01.end(), 4, 0);      // one more word in the OAP block
     writeFiles(wp00, wp00_01);
 
@@ -80,7 +80,7 @@ TEST_F(Diff, BytesTheEditorNeverWritesAreReportedByOffset) {
               "wp00.col: byte " + std::to_string(slot2 + 5) + " changed outside the editable fields: 00 -> FF\n" +
               "wp00.col: bytes " + std::to_string(slot2 + 12) + " to " + std::to_string(slot2 + 13) +
               " changed outside the editable fields: 00 00 -> 01 01\n" +
-              "wp00.col: byte " + std::to_string(cli::recordOffset(0, 7) + 4) +
+              "wp00.col: byte " + std::to_string(testing_support::recordOffset(0, 7) + 4) +
               " changed outside the editable fields: 00 -> 01\n" +
               "wp00_01.col: 1343 bytes long, the template 1339\n"
               "0 changed fields, 4 changed bytes outside the editable fields, 1 file of another length\n");

@@ -13,7 +13,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "text.h"
+#include "utf16_win32.h"
 #else
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -80,7 +80,7 @@ inline ProcessResult runProcess(const std::filesystem::path& program, const std:
     const auto outPath = capture.path() / "out";
     const auto errPath = capture.path() / "err";
     std::wstring commandLine = quotedArgument(program.native());
-    for (const std::string& arg : args) commandLine += L" " + quotedArgument(widen(arg));
+    for (const std::string& arg : args) commandLine += L" " + quotedArgument(helper::widen(arg));
 
     ProcessResult result;
     STARTUPINFOW startup{};

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "editor_window.h"
-#include "text.h"
+#include "window_text.h"
 
 namespace {
 

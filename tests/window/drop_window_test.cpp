@@ -16,7 +16,7 @@
 #include "exported_mod.h"
 #include "file_io.h"
 #include "generated_family.h"
-#include "text.h"
+#include "window_text.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "editor_window.h"
 #include "real_keys.h"
 #include "refused_windows.h"
-#include "text.h"
+#include "window_text.h"
 
 namespace {
 

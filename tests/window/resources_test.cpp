@@ -17,20 +17,20 @@
 #include "editor_executable.h"
 #include "fixtures.h"
 #include "main_window.h"
-#include "win32_handles.h"
+#include "handles.h"
 
 namespace {
 
-template <typename Handle, auto release>
-struct Release {
-    void operator()(Handle handle) const { release(handle); }
+template <typename Object, auto release>
+struct Released {
+    using Handle = Object;
+    static Handle invalid() noexcept { return nullptr; }
+    static void close(Handle handle) noexcept { release(handle); }
 };
-template <typename Handle, auto release>
-using Owned = std::unique_ptr<std::remove_pointer_t<Handle>, Release<Handle, release>>;
-using Module = Owned<HMODULE, FreeLibrary>;
-using Icon = Owned<HICON, DestroyIcon>;
-using ActivationContext = Owned<HANDLE, ReleaseActCtx>;
-using Bitmap = std::unique_ptr<std::remove_pointer_t<HBITMAP>, GdiObjectDeleter>;
+using Module = helper::UniqueHandle<Released<HMODULE, FreeLibrary>>;
+using Icon = IconHandle;
+using ActivationContext = helper::UniqueHandle<Released<HANDLE, ReleaseActCtx>>;
+using Bitmap = BitmapHandle;
 
 Module editorResources() {
     return Module(LoadLibraryExW(editorExecutable().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));

@@ -14,7 +14,7 @@
 #include "message_loop.h"
 #include "refused_windows.h"
 #include "single_instance.h"
-#include "text.h"
+#include "window_text.h"
 #include "win32_failure.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "editor_executable.h"
 #include "editor_window.h"
 #include "single_instance.h"
-#include "text.h"
+#include "window_text.h"
 
 namespace {
 

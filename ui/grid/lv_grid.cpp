@@ -10,7 +10,7 @@
 
 #include "dpi_scale.h"
 #include "subclass.h"
-#include "text.h"
+#include "window_text.h"
 #include "window_dpi.h"
 
 namespace lvGrid {

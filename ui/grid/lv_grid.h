@@ -37,7 +37,7 @@
 #include "row_colours.h"
 #include "sort_arrows.h"
 #include "sort_rules.h"
-#include "win32_handles.h"
+#include "fonts.h"
 
 namespace lvGrid {
 
@@ -60,6 +60,7 @@ public:
     void preventEtidCol(Columns... columns) {
         preventetidcols_ = std::vector<int>{columns...};
     }
+    void preventEtidCol(std::vector<int> columns) { preventetidcols_ = std::move(columns); }
 
     // Stripes rows as they are added: the position of the last row gets
     // `colourA` when it is a multiple of `n`, `colourB` otherwise (the list's

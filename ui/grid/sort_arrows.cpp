@@ -14,10 +14,6 @@ constexpr int centre = 7;    // and columns 4 to 10 at their base
 constexpr std::uint32_t grey = 0x808080;     // as a 32-bit DIB pixel: 0xRRGGBB
 constexpr std::uint32_t magenta = 0xFF00FF;  // the transparent colour
 
-struct BitmapDeleter {
-    void operator()(HBITMAP bitmap) const noexcept { DeleteObject(bitmap); }
-};
-
 // Whether pixel (x, y) of image 0 (up) or 1 (down) belongs to the triangle.
 bool covered(int image, int x, int y) {
     const int step = y - firstRow;
@@ -41,9 +37,8 @@ ImageList createSortArrows() {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    std::unique_ptr<std::remove_pointer_t<HBITMAP>, BitmapDeleter> strip(
-        CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!strip || !bits) return nullptr;
+    const BitmapHandle strip(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!strip || !bits) return ImageList();
 
     auto* pixels = static_cast<std::uint32_t*>(bits);
     for (int y = 0; y < height; ++y) {
@@ -52,7 +47,7 @@ ImageList createSortArrows() {
         }
     }
     GdiFlush();
-    if (ImageList_AddMasked(list.get(), strip.get(), RGB(255, 0, 255)) < 0) return nullptr;
+    if (ImageList_AddMasked(list.get(), strip.get(), RGB(255, 0, 255)) < 0) return ImageList();
     return list;
 }
 

@@ -6,15 +6,11 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <memory>
-#include <type_traits>
+#include "handles.h"
 
 namespace lvGrid {
 
-struct ImageListDeleter {
-    void operator()(HIMAGELIST list) const noexcept { ImageList_Destroy(list); }
-};
-using ImageList = std::unique_ptr<std::remove_pointer_t<HIMAGELIST>, ImageListDeleter>;
+using ImageList = ImageListHandle;
 
 // Draws both arrows into a new image list; null when the system refuses one.
 ImageList createSortArrows();

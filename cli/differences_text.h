@@ -1,0 +1,14 @@
+// What `diff` prints of the differences between a pair of files and the templates.
+#pragma once
+
+#include <string>
+
+#include "differences.h"
+
+namespace cli {
+
+// One line per changed field (aligned), one per run of other changed bytes and
+// per changed length, then a count.
+std::string differencesText(const edits::Differences& differences);
+
+}  // namespace cli
