@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "language.h"
+
 namespace cli {
 
 struct Output {
@@ -20,7 +22,9 @@ inline constexpr int exitError = 2;     // usage, file and other errors
 
 // Runs one command line (without the program name). `programFolder` is the
 // executable's folder: the templates' res folder and the default output tree
-// are there.
-int runCli(const std::vector<std::string>& args, const std::filesystem::path& programFolder, Output& output);
+// are there. What it prints is in `language` unless the command line says
+// --lang zh or --lang en.
+int runCli(const std::vector<std::string>& args, const std::filesystem::path& programFolder, Output& output,
+           Language language);
 
 }  // namespace cli

@@ -19,7 +19,11 @@ std::string hexBytes(const edits::Bytes& bytes) {
 
 }  // namespace
 
-std::string differencesText(const edits::Differences& differences) {
+std::string differencesText(const edits::Differences& differences, Language language) {
+    const bool chinese = language == Language::chinese;
+    const auto count = [chinese](std::size_t n, const char* chineseUnit, const char* one, const char* many) {
+        return std::to_string(n) + (chinese ? std::string(chineseUnit) : std::string(n == 1 ? one : many));
+    };
     std::vector<std::vector<std::string>> lines;
     for (const edits::FieldChange& change : differences.fields) {
         lines.push_back({change.key, change.name, change.caption, change.before, "->", change.after});
@@ -31,29 +35,39 @@ std::string differencesText(const edits::Differences& differences) {
     for (const edits::ByteChange& run : differences.bytes) {
         changedBytes += run.before.size();
         const std::string file = helper::collisionFileName(differences.weaponType, run.fileIndex);
-        const std::size_t last = run.offset + run.before.size() - 1;
-        out += file + ": " + (run.before.size() == 1 ? "byte " + std::to_string(run.offset)
-                                                     : "bytes " + std::to_string(run.offset) + " to " +
-                                                           std::to_string(last));
-        out += " changed outside the editable fields";
-        if (run.before.size() <= shownBytes) out += ": " + hexBytes(run.before) + " -> " + hexBytes(run.after);
+        const std::string first = std::to_string(run.offset);
+        const std::string last = std::to_string(run.offset + run.before.size() - 1);
+        const bool one = run.before.size() == 1;
+        if (chinese) {
+            out += file + "：第 " + (one ? first : first + " 到 " + last) + " 字节在可修改字段之外被改动";
+        } else {
+            out += file + ": " + (one ? "byte " + first : "bytes " + first + " to " + last) +
+                   " changed outside the editable fields";
+        }
+        if (run.before.size() <= shownBytes) {
+            out += (chinese ? "：" : ": ") + hexBytes(run.before) + " -> " + hexBytes(run.after);
+        }
         out += '\n';
     }
     for (const edits::LengthChange& length : differences.lengths) {
-        out += helper::collisionFileName(differences.weaponType, length.fileIndex) + ": " + std::to_string(length.after) +
-               " bytes long, the template " + std::to_string(length.before) + "\n";
+        const std::string file = helper::collisionFileName(differences.weaponType, length.fileIndex);
+        out += chinese ? file + "：长 " + std::to_string(length.after) + " 字节，模板长 " +
+                             std::to_string(length.before) + " 字节\n"
+                       : file + ": " + std::to_string(length.after) + " bytes long, the template " +
+                             std::to_string(length.before) + "\n";
     }
 
-    if (differences.empty()) return "no differences\n";
-    const std::size_t fields = differences.fields.size();
-    out += std::to_string(fields) + (fields == 1 ? " changed field" : " changed fields");
+    if (differences.empty()) return chinese ? "没有差别\n" : "no differences\n";
+    out += count(differences.fields.size(), " 个字段被改动", " changed field", " changed fields");
     if (changedBytes) {
-        out += ", " + std::to_string(changedBytes) + (changedBytes == 1 ? " changed byte" : " changed bytes") +
-               " outside the editable fields";
+        out += chinese ? "，可修改字段之外有 " + std::to_string(changedBytes) + " 个字节被改动"
+                       : ", " + count(changedBytes, "", " changed byte", " changed bytes") +
+                             " outside the editable fields";
     }
     if (!differences.lengths.empty()) {
-        out += ", " + std::to_string(differences.lengths.size()) +
-               (differences.lengths.size() == 1 ? " file of another length" : " files of another length");
+        out += chinese ? "，" + std::to_string(differences.lengths.size()) + " 个文件长度不同"
+                       : ", " + count(differences.lengths.size(), "", " file of another length",
+                                      " files of another length");
     }
     return out + "\n";
 }

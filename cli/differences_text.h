@@ -4,11 +4,12 @@
 #include <string>
 
 #include "differences.h"
+#include "language.h"
 
 namespace cli {
 
 // One line per changed field (aligned), one per run of other changed bytes and
 // per changed length, then a count.
-std::string differencesText(const edits::Differences& differences);
+std::string differencesText(const edits::Differences& differences, Language language);
 
 }  // namespace cli

@@ -4,6 +4,7 @@
 
 #include "display_text.h"
 #include "json.h"
+#include "refusal_texts.h"
 #include "records.h"
 #include "text_table.h"
 
@@ -15,19 +16,26 @@ using helper::BlockKind;
 using helper::CollisionLayout;
 using helper::LayoutBlock;
 
-std::string plural(std::size_t count, const char* one, const char* many) {
+// "3 names"; "3 个名称".
+std::string counted(std::size_t count, Language language, const char* chinese, const char* one, const char* many) {
+    if (language == Language::chinese) return std::to_string(count) + " " + chinese;
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-std::string countsText(const LayoutBlock& block, std::size_t position, const CollisionLayout& layout) {
+std::string countsText(const LayoutBlock& block, std::size_t position, const CollisionLayout& layout,
+                       Language language) {
+    const bool chinese = language == Language::chinese;
     switch (block.kind) {
-        case BlockKind::header: return plural(block.count, "name", "names");
-        case BlockKind::names: return plural(block.count, "entry", "entries");
-        case BlockKind::clnd: return plural(block.count, "group", "groups");
-        case BlockKind::clgm: return "group " + std::to_string(position) + ", n " + std::to_string(block.count);
+        case BlockKind::header: return counted(block.count, language, "个名称", "name", "names");
+        case BlockKind::names: return counted(block.count, language, "个条目", "entry", "entries");
+        case BlockKind::clnd: return counted(block.count, language, "组", "group", "groups");
+        case BlockKind::clgm:
+            return (chinese ? "第 " + std::to_string(position) + " 组，n " : "group " + std::to_string(position) + ", n ") +
+                   std::to_string(block.count);
         case BlockKind::atk:
-            return plural(block.count, "record", "records") + " from " + std::to_string(layout.recordTable);
-        case BlockKind::oap: return plural(block.count, "byte", "bytes") + " of data";
+            return counted(block.count, language, "条记录", "record", "records") + (chinese ? "，从 " : " from ") +
+                   std::to_string(layout.recordTable) + (chinese ? " 开始" : "");
+        case BlockKind::oap: return counted(block.count, language, "字节数据", "byte", "bytes") + (chinese ? "" : " of data");
     }
     return "";
 }
@@ -45,24 +53,30 @@ std::vector<Align> rightAligned(std::size_t columns) { return std::vector<Align>
 
 }  // namespace
 
-std::string inspectionTable(std::string_view file, const helper::LayoutWalk& walk, const std::uint8_t* data) {
+std::string inspectionTable(std::string_view file, const helper::LayoutWalk& walk, const std::uint8_t* data,
+                            Language language) {
+    const bool chinese = language == Language::chinese;
     const CollisionLayout& layout = walk.layout;
-    std::string out = std::string(file) + ": " + plural(layout.fileSize, "byte", "bytes") +
-                      (walk.ok() ? ", a collision file\n" : "\n");
+    std::string out = std::string(file) + (chinese ? "：" : ": ") +
+                      counted(layout.fileSize, language, "字节", "byte", "bytes") +
+                      (walk.ok() ? (chinese ? "，碰撞文件\n" : ", a collision file\n") : "\n");
 
-    std::vector<std::vector<std::string>> blocks{{"offset", "size", "block", "counts"}};
+    std::vector<std::vector<std::string>> blocks{chinese ? std::vector<std::string>{"位置", "大小", "块", "数量"}
+                                                         : std::vector<std::string>{"offset", "size", "block", "counts"}};
     std::size_t groups = 0;
     for (const LayoutBlock& block : layout.blocks) {
         const std::size_t position = block.kind == BlockKind::clgm ? groups++ : 0;
         blocks.push_back({std::to_string(block.offset), std::to_string(block.size), helper::blockTag(block.kind),
-                          countsText(block, position, layout)});
+                          countsText(block, position, layout, language)});
     }
     std::vector<Align> blockAlign{Align::right, Align::right, Align::left, Align::left};
     out += "\n" + layoutColumns(blocks, blockAlign);
-    if (!walk.ok()) out += walk.faultText() + "\n";
+    if (!walk.ok()) out += edits::reasonText(*walk.fault, language) + "\n";
 
     if (!layout.names.empty()) {
-        std::vector<std::vector<std::string>> names{{"entry", "offset", "category", "slot", "flag", "number", "name"}};
+        std::vector<std::vector<std::string>> names{
+            chinese ? std::vector<std::string>{"条目", "位置", "类别", "槽位", "标志", "编号", "名称"}
+                    : std::vector<std::string>{"entry", "offset", "category", "slot", "flag", "number", "name"}};
         for (std::size_t i = 0; i < layout.names.size(); ++i) {
             const helper::NameEntry& entry = layout.names[i];
             names.push_back({std::to_string(i), std::to_string(entry.offset), categoryText(entry.category),
@@ -75,7 +89,9 @@ std::string inspectionTable(std::string_view file, const helper::LayoutWalk& wal
     }
 
     if (layout.recordsRead > 0) {
-        std::vector<std::vector<std::string>> records{{"slot", "offset", "damage", "name"}};
+        std::vector<std::vector<std::string>> records{
+            chinese ? std::vector<std::string>{"槽位", "位置", "伤害类型", "名称"}
+                    : std::vector<std::string>{"slot", "offset", "damage", "name"}};
         for (std::uint32_t slot = 0; slot < layout.recordsRead; ++slot) {
             const int n = static_cast<int>(slot);
             const std::size_t offset = layout.recordOffset(n);
@@ -89,7 +105,8 @@ std::string inspectionTable(std::string_view file, const helper::LayoutWalk& wal
     return out;
 }
 
-std::string inspectionJson(std::string_view file, const helper::LayoutWalk& walk, const std::uint8_t* data) {
+std::string inspectionJson(std::string_view file, const helper::LayoutWalk& walk, const std::uint8_t* data,
+                           Language language) {
     using helper::jsonString;
     const CollisionLayout& layout = walk.layout;
     const auto number = [](std::size_t value) { return std::to_string(value); };
@@ -141,9 +158,14 @@ std::string inspectionJson(std::string_view file, const helper::LayoutWalk& walk
     out += "\"names\":" + array(names) + ",\n";
     out += "\"records\":" + array(records) + ",\n";
     out += "\"fault\":";
-    out += walk.fault ? "{\"offset\":" + number(walk.fault->offset) +
-                            ",\"reason\":" + jsonString(walk.fault->reason) + "}"
-                      : std::string("null");
+    if (walk.fault) {
+        helper::Refusal reason = *walk.fault;
+        reason.offset.reset();  // a field of its own
+        out += "{\"offset\":" + number(walk.fault->offset.value_or(0)) +
+               ",\"reason\":" + jsonString(edits::reasonText(reason, language)) + "}";
+    } else {
+        out += "null";
+    }
     return out + "}\n";
 }
 

@@ -8,16 +8,20 @@
 #include <string_view>
 
 #include "collision_layout.h"
+#include "language.h"
 
 namespace cli {
 
 enum class InspectFormat { table, json };
 
 // `walk` is the walk of `data`; `file` names it in the first line.
-std::string inspectionTable(std::string_view file, const helper::LayoutWalk& walk, const std::uint8_t* data);
+std::string inspectionTable(std::string_view file, const helper::LayoutWalk& walk, const std::uint8_t* data,
+                            Language language);
 
 // One JSON object: file, size, blocks, names, records and fault (null when
-// the file follows the layout); one array element per line.
-std::string inspectionJson(std::string_view file, const helper::LayoutWalk& walk, const std::uint8_t* data);
+// the file follows the layout; its reason in `language`); one array element
+// per line.
+std::string inspectionJson(std::string_view file, const helper::LayoutWalk& walk, const std::uint8_t* data,
+                           Language language);
 
 }  // namespace cli

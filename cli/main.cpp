@@ -9,6 +9,8 @@
 #include "console.h"
 #include "file_io.h"
 #include "folders.h"
+#include "language.h"
+#include "refusal_texts.h"
 
 #ifdef _WIN32
 #include "utf16_win32.h"
@@ -17,18 +19,21 @@
 namespace {
 
 int run(const std::vector<std::string>& args) {
+    const cli::Language language = cli::userLanguage();
     cli::Output output;
     int code;
     try {
-        code = cli::runCli(args, helper::programFolder(), output);
-    } catch (const std::exception& error) {  // the program's folder cannot be found
-        output.err += std::string("brindlemark-cli: ") + error.what() + "\n";
+        code = cli::runCli(args, helper::programFolder(), output, language);
+    } catch (const helper::Refused& error) {  // the program's folder cannot be found
+        output.err += "brindlemark-cli" + std::string(cli::inLanguage(language, "：", ": ")) +
+                      edits::refusalText(error.refusal(), language) + "\n";
         code = cli::exitError;
     }
     const bool written = cli::writeStandardOutput(output.out);
     cli::writeStandardError(output.err);
     if (!written) {
-        cli::writeStandardError("brindlemark-cli: cannot write to standard output\n");
+        cli::writeStandardError(cli::inLanguage(language, "brindlemark-cli：无法写入标准输出\n",
+                                                "brindlemark-cli: cannot write to standard output\n"));
         return cli::exitError;
     }
     return code;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "catalogue.h"
-#include "file_io.h"
+#include "refusal.h"
 
 namespace helper {
 
@@ -16,13 +16,14 @@ std::optional<std::uint32_t> catalogueTableOffset(std::string_view weaponType, i
 CollisionLayout checkedLayout(const std::uint8_t* data, std::size_t size, const std::filesystem::path& source,
                               std::optional<std::uint32_t> tableOffset) {
     LayoutWalk walk = walkCollisionFile(data, size);
-    if (!walk.ok()) throw FileError("cannot use", source, walk.faultText());
+    if (!walk.ok()) throw Refused(std::move(*walk.fault).doing(Doing::using_).file(source));
     if (tableOffset && walk.layout.recordTable != *tableOffset) {
         // Another family's file, or another version of this one: its records
         // would be read and written at the wrong places.
-        throw FileError("cannot use", source,
-                        "the record table starts at " + std::to_string(walk.layout.recordTable) +
-                            ", not at " + std::to_string(*tableOffset) + " where this family has it");
+        throw Refused(Refusal(Why::tableElsewhere)
+                          .doing(Doing::using_)
+                          .file(source)
+                          .with({walk.layout.recordTable, *tableOffset}));
     }
     return std::move(walk.layout);
 }

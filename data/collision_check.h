@@ -18,10 +18,9 @@ namespace helper {
 // a family; nothing for a family whose tables are found in its files.
 std::optional<std::uint32_t> catalogueTableOffset(std::string_view weaponType, int fileIndex);
 
-// The layout of `size` bytes read from `source`. Throws FileError("cannot
-// use", source, "at 3669: expected the tag ATK, found ...") when the walk
-// finds a fault, or when `tableOffset` is given and the record table starts
-// elsewhere.
+// The layout of `size` bytes read from `source`. Throws Refused (using
+// `source`: the walk's fault, or Why::tableElsewhere when `tableOffset` is
+// given and the record table starts elsewhere).
 CollisionLayout checkedLayout(const std::uint8_t* data, std::size_t size, const std::filesystem::path& source,
                               std::optional<std::uint32_t> tableOffset);
 

@@ -39,8 +39,6 @@ std::string tagText(const std::uint8_t* p) {
     return text;
 }
 
-std::string bytesText(std::uint64_t count) { return std::to_string(count) + (count == 1 ? " byte" : " bytes"); }
-
 class Walker {
 public:
     Walker(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) { walk_.layout.fileSize = size; }
@@ -54,16 +52,17 @@ private:
     CollisionLayout& layout() { return walk_.layout; }
     std::size_t left() const { return size_ - pos_; }
 
-    bool fail(std::size_t at, std::string reason) {
-        walk_.fault = LayoutFault{at, std::move(reason)};
+    bool fail(std::size_t at, Refusal refusal) {
+        refusal.at(at);
+        walk_.fault = std::move(refusal);
         return false;
     }
 
-    // `count` more bytes from the current position, or a fault there.
-    bool need(std::size_t count, const std::string& what) {
+    // `count` more bytes from the current position for `part` (the
+    // `index`th of its kind), or a fault there.
+    bool need(std::size_t count, LayoutPart part, std::size_t index = 0) {
         if (count <= left()) return true;
-        return fail(pos_, "expected " + what + " (" + bytesText(count) + "), found the end of the file" +
-                              (left() ? " after " + bytesText(left()) : ""));
+        return fail(pos_, Refusal(Why::endOfFile).with({static_cast<std::uint64_t>(part), index, count, left()}));
     }
 
     bool tag(std::size_t at, const char* expected) {
@@ -71,24 +70,23 @@ private:
         char wanted[4] = {};
         std::memcpy(wanted, expected, std::strlen(expected));
         if (std::memcmp(p, wanted, 4) == 0) return true;
-        return fail(at, std::string("expected the tag ") + expected + ", found " + tagText(p));
+        return fail(at, Refusal(Why::unexpectedTag).quoting({expected, tagText(p)}));
     }
 
     bool version(std::size_t at) {
         const std::uint32_t found = u32At(data_ + at);
         if (found == layoutVersion) return true;
-        return fail(at, "expected the value " + std::to_string(layoutVersion) + ", found " + std::to_string(found));
+        return fail(at, Refusal(Why::unexpectedNumber).with({layoutVersion, found}));
     }
 
     // A count read at `at` whose items need `perItem` bytes each (at least,
     // when `atLeast`) plus `extra`, of the `available` bytes that follow.
-    bool fits(std::size_t at, const std::string& what, std::uint32_t count, std::uint64_t perItem,
-              std::uint64_t extra, bool atLeast, std::size_t available) {
+    bool fits(std::size_t at, LayoutCount what, std::uint32_t count, std::uint64_t perItem, std::uint64_t extra,
+              bool atLeast, std::size_t available) {
         const std::uint64_t needed = std::uint64_t{count} * perItem + extra;
         if (needed <= available) return true;
-        return fail(at, "the " + what + " " + std::to_string(count) + " does not fit: it needs " +
-                            (atLeast ? "at least " : "") + bytesText(needed) + ", " + bytesText(available) +
-                            " are left");
+        return fail(at, Refusal(Why::countDoesNotFit)
+                            .with({static_cast<std::uint64_t>(what), count, needed, available, atLeast ? 1u : 0u}));
     }
 
     void addBlock(BlockKind kind, std::size_t offset, std::size_t size, std::size_t count) {
@@ -96,11 +94,11 @@ private:
     }
 
     bool header() {
-        if (!need(headerSize, "the header")) return false;
+        if (!need(headerSize, LayoutPart::header)) return false;
         if (!tag(0, "COL") || !version(4)) return false;
         nameCount_ = u32At(data_ + 16);
         pos_ = headerSize;
-        if (!fits(16, "name count", nameCount_, smallestNameEntry, 0, true, left())) return false;
+        if (!fits(16, LayoutCount::names, nameCount_, smallestNameEntry, 0, true, left())) return false;
         addBlock(BlockKind::header, 0, headerSize, nameCount_);
         return true;
     }
@@ -111,11 +109,11 @@ private:
         for (std::uint32_t i = 0; i < nameCount_; ++i) {
             const std::uint8_t* text = data_ + pos_;
             const void* end = std::memchr(text, 0, left());
-            if (!end) return fail(pos_, "expected a name ending in a zero byte, found the end of the file");
+            if (!end) return fail(pos_, Refusal(Why::unterminatedName));
             const std::size_t length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - text);
             NameEntry entry{pos_, std::string(reinterpret_cast<const char*>(text), length), 0, 0, 0, 0};
             pos_ += length + 1;
-            if (!need(nameFieldsSize, "the rest of name entry " + std::to_string(i))) return false;
+            if (!need(nameFieldsSize, LayoutPart::nameEntryRest, i)) return false;
             const std::uint8_t* fields = data_ + pos_;
             entry.category = u32At(fields);
             entry.slot = static_cast<std::int32_t>(u32At(fields + 4));
@@ -129,12 +127,12 @@ private:
     }
 
     bool clnd() {
-        if (!need(clndSize, "the CLND block head")) return false;
+        if (!need(clndSize, LayoutPart::clndHead)) return false;
         const std::size_t start = pos_;
         if (!tag(start, "CLND") || !version(start + 4)) return false;
         groupCount_ = u32At(data_ + start + 8);
         pos_ += clndSize;
-        if (!fits(start + 8, "group count", groupCount_, smallestGroup, 0, true, left())) return false;
+        if (!fits(start + 8, LayoutCount::groups, groupCount_, smallestGroup, 0, true, left())) return false;
         addBlock(BlockKind::clnd, start, clndSize, groupCount_);
         return true;
     }
@@ -142,16 +140,15 @@ private:
     bool groups() {
         for (std::uint32_t position = 0; position < groupCount_; ++position) {
             const std::size_t start = pos_;
-            if (!need(1 + 12, "group " + std::to_string(position))) return false;
+            if (!need(1 + 12, LayoutPart::group, position)) return false;
             if (!tag(start + 1, "CLGM") || !version(start + 5)) return false;
             const std::uint32_t n = u32At(data_ + start + 9);
-            if (!fits(start + 9, "CLGM block's n", n, clgmSizePerN, 1 + clgmBaseSize, false, left())) return false;
+            if (!fits(start + 9, LayoutCount::clgmN, n, clgmSizePerN, 1 + clgmBaseSize, false, left())) return false;
             const std::size_t size = 1 + clgmBaseSize + clgmSizePerN * std::size_t{n};
             const std::size_t positionAt = start + size - 2;
             const std::uint32_t found = std::uint32_t{data_[positionAt]} | std::uint32_t{data_[positionAt + 1]} << 8;
             if (found != position) {
-                return fail(positionAt, "expected the group position " + std::to_string(position) + ", found " +
-                                            std::to_string(found));
+                return fail(positionAt, Refusal(Why::unexpectedGroupPosition).with({position, found}));
             }
             pos_ += size;
             addBlock(BlockKind::clgm, start, size, n);
@@ -160,16 +157,15 @@ private:
     }
 
     bool atk() {
-        if (!need(atkHeadSize, "the ATK block head")) return false;
+        if (!need(atkHeadSize, LayoutPart::atkHead)) return false;
         const std::size_t start = pos_;
         if (!tag(start + 4, "ATK") || !version(start + 8)) return false;
         const std::uint32_t count = u32At(data_ + start + 12);
         if (count > maxRecords) {
-            return fail(start + 12, "the record count " + std::to_string(count) + " is more than " +
-                                        std::to_string(maxRecords) + " (record ids are one byte)");
+            return fail(start + 12, Refusal(Why::tooManyRecords).with({count, maxRecords}));
         }
         pos_ += atkHeadSize;
-        if (!fits(start + 12, "record count", count, recordSize, 0, false, left())) return false;
+        if (!fits(start + 12, LayoutCount::records, count, recordSize, 0, false, left())) return false;
         layout().recordTable = pos_;
         layout().recordCount = count;
         const std::size_t size = atkHeadSize + recordSize * count;
@@ -177,8 +173,7 @@ private:
         for (std::uint32_t slot = 0; slot < count; ++slot) {
             const std::size_t at = layout().recordOffset(static_cast<int>(slot));
             if (data_[at] != slot) {
-                return fail(at, "expected the record id " + std::to_string(slot) + ", found " +
-                                    std::to_string(data_[at]));
+                return fail(at, Refusal(Why::unexpectedRecordId).with({slot, data_[at]}));
             }
             ++layout().recordsRead;
         }
@@ -187,7 +182,7 @@ private:
     }
 
     bool oap() {
-        if (!need(oapHeadSize, "the OAP block head")) return false;
+        if (!need(oapHeadSize, LayoutPart::oapHead)) return false;
         const std::size_t start = pos_;
         if (!tag(start + 4, "OAP") || !version(start + 8)) return false;
         const std::size_t data = left() - oapHeadSize;
@@ -195,8 +190,7 @@ private:
         // in whole words, so bytes beyond the last whole word are extra.
         if (data % oapWord != 0) {
             const std::size_t end = start + oapHeadSize + data - data % oapWord;
-            return fail(end, "expected the end of the file, found " + bytesText(data % oapWord) +
-                                 " more (the OAP block holds whole 4-byte words)");
+            return fail(end, Refusal(Why::trailingBytes).with({data % oapWord}));
         }
         addBlock(BlockKind::oap, start, oapHeadSize + data, data);
         pos_ = size_;
@@ -218,11 +212,6 @@ const NameEntry* CollisionLayout::nameOfSlot(int slot) const {
         if (entry.slot == slot) return &entry;
     }
     return nullptr;
-}
-
-std::string LayoutWalk::faultText() const {
-    if (!fault) return "";
-    return "at " + std::to_string(fault->offset) + ": " + fault->reason;
 }
 
 LayoutWalk walkCollisionFile(const std::uint8_t* data, std::size_t size) {

@@ -30,7 +30,7 @@
 //     [0, size) and carry their slot number n in their first byte;
 //   - without a fault, the blocks cover [0, size) exactly and recordsRead ==
 //     recordCount <= maxRecords, with the whole table inside the ATK block;
-//   - with a fault, fault->offset <= size, and everything reported was read
+//   - with a fault, *fault->offset <= size, and everything reported was read
 //     before the fault; the walk stops at the first fault.
 // A fuzz target needs nothing but walkCollisionFile(data, size) and these.
 #pragma once
@@ -41,6 +41,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "refusal.h"
 
 namespace helper {
 
@@ -84,18 +86,13 @@ struct CollisionLayout {
     std::size_t recordOffset(int slot) const { return recordTable + recordSize * static_cast<std::size_t>(slot); }
 };
 
-struct LayoutFault {
-    std::size_t offset;  // where the walk found what it did not expect
-    std::string reason;  // "expected the tag ATK, found ATL"
-};
-
 struct LayoutWalk {
-    CollisionLayout layout;            // as far as it was read
-    std::optional<LayoutFault> fault;  // none: the file follows the layout
+    CollisionLayout layout;  // as far as it was read
+    // None: the file follows the layout. Otherwise what the walk did not
+    // expect, with its offset: Why::unexpectedTag at 3669, quoting ATK and ATL.
+    std::optional<Refusal> fault;
 
     bool ok() const { return !fault; }
-    // "at 3669: expected the tag ATK, found ATL"; empty without a fault.
-    std::string faultText() const;
 };
 
 // Walks the blocks of a collision file held in `data` (`size` bytes).

@@ -1,32 +1,18 @@
 // The file services the editor needs, on the platform's own API (POSIX or
-// Win32), so that every failure carries the path and the system's reason.
+// Win32), so that every failure carries the path and the system's reason:
+// each throws Refused, with what was being done to which file.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "refusal.h"
+
 namespace helper {
-
-// A file-system failure: what was being done, to which path, and the system's
-// own description of why it failed.
-class FileError : public std::runtime_error {
-public:
-    FileError(std::string action, const std::filesystem::path& path, std::string reason);
-
-    const std::string& action() const { return action_; }
-    const std::filesystem::path& path() const { return path_; }
-    const std::string& reason() const { return reason_; }
-
-private:
-    std::string action_;
-    std::filesystem::path path_;
-    std::string reason_;
-};
 
 // UTF-8 text of a path, for messages.
 std::string pathText(const std::filesystem::path& path);
@@ -71,29 +57,19 @@ std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path);
 // than it accepts and never holds more than that.
 std::vector<std::uint8_t> readFileStart(const std::filesystem::path& path, std::size_t maxBytes);
 
-// Replacing the whole content of a file so that it holds either its old
-// content or the new one, never a part: prepare() writes the new bytes to a
-// temporary file in the same folder (creating missing parent folders),
-// flushes it to disk and checks that the target may be replaced; commit()
-// renames the temporary file over the target. Refused before anything is
-// replaced: a target that is a folder or anything else but a file, a
-// read-only target, and one that another program holds open without letting
-// it be replaced. A replacement that is never committed removes its
-// temporary file. prepare() also removes the files that an export killed
-// before its end left beside the target (see leftoverOf), or puts back the
-// old file it had moved aside where the target is missing; it looks for them
-// at the first replacement of the target in a run of the program.
+// One file of a FileSetReplacement: its new content written and flushed to a
+// temporary file beside the target, and renamed over the target when the set
+// is committed. Refused before anything is replaced: a target that is a
+// folder or anything else but a file, a read-only target, and one that
+// another program holds open without letting it be replaced. One that is
+// never committed removes its temporary file.
 class FileReplacement {
 public:
-    static FileReplacement prepare(const std::filesystem::path& path, const void* data, std::size_t size);
-
     FileReplacement(FileReplacement&& other) noexcept;
     FileReplacement& operator=(FileReplacement&&) = delete;
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
     ~FileReplacement();
-
-    void commit();
 
     const std::filesystem::path& target() const { return target_; }
     // Empty once committed.
@@ -102,8 +78,8 @@ public:
 private:
     friend class FileSetReplacement;
 
-    // prepare() once the target's folder exists and its leftovers are dealt with.
-    static FileReplacement prepareCleared(const std::filesystem::path& path, const void* data, std::size_t size);
+    // Once the target's folder exists and its leftovers are dealt with.
+    static FileReplacement prepare(const std::filesystem::path& path, const void* data, std::size_t size);
 
     FileReplacement(std::filesystem::path target, std::filesystem::path temporary)
         : target_(std::move(target)), temporary_(std::move(temporary)) {}
@@ -119,8 +95,10 @@ struct NewContent {
 };
 
 // Replacing several files as one, so that they all hold the new contents or
-// all the old ones. prepare() prepares every file (see FileReplacement), so a
-// full disk or a target that is a folder, read-only or locked leaves all the
+// all the old ones. prepare() creates missing folders, removes the files that
+// an export killed before its end left beside the targets (see leftoverOf)
+// or puts back an old file it had moved aside where the target is missing,
+// and prepares every file (see FileReplacement), so a full disk or a target that is a folder, read-only or locked leaves all the
 // old files in place. commit() then, file by file, moves the old file aside
 // to a backup beside it and renames the new one into place; when a step
 // fails it puts every old file back (and removes a new file where there was
@@ -164,9 +142,6 @@ std::optional<Leftover> leftoverOf(const std::filesystem::path& target, const st
 // the editor's own working copies, which the next load rewrites anyway; files
 // the user keeps are replaced with FileReplacement.
 void writeWholeFile(const std::filesystem::path& path, const void* data, std::size_t size);
-
-// FileReplacement's prepare() and commit() in one.
-void replaceFile(const std::filesystem::path& path, const void* data, std::size_t size);
 
 // FileSetReplacement's prepare() and commit() in one.
 void replaceFiles(const std::vector<NewContent>& files);

@@ -2,12 +2,6 @@
 
 namespace helper {
 
-FileError::FileError(std::string action, const std::filesystem::path& path, std::string reason)
-    : std::runtime_error(action + " " + pathText(path) + ": " + reason),
-      action_(std::move(action)),
-      path_(path),
-      reason_(std::move(reason)) {}
-
 std::string pathText(const std::filesystem::path& path) {
     const auto text = path.u8string();
     return std::string(text.begin(), text.end());
@@ -16,7 +10,7 @@ std::string pathText(const std::filesystem::path& path) {
 void createFolders(const std::filesystem::path& path) {
     std::error_code error;
     std::filesystem::create_directories(path, error);
-    if (error) throw FileError("cannot create folder", path, error.message());
+    if (error) throw Refused(Refusal(Why::systemError).doing(Doing::creatingFolder).file(path).because(error.message()));
 }
 
 bool isRegularFile(const std::filesystem::path& path) {

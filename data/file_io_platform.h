@@ -14,21 +14,21 @@ enum class PathKind {
     other,   // a device, a pipe, a link to nothing, ...
 };
 
-// Throws a FileError when the system cannot tell.
+// Throws Refused when the system cannot tell.
 PathKind pathKind(const std::filesystem::path& path);
 
-// Throws a FileError when the file at `target` (which exists) must not or
+// Throws Refused when the file at `target` (which exists) must not or
 // cannot be replaced: it is read-only, or another program holds it open
 // without letting it be renamed.
 void checkReplaceable(const std::filesystem::path& target);
 
 // Creates `path`, which must not exist, writes the bytes, flushes them to disk
 // and closes it. False when a file of that name exists already; throws a
-// FileError (naming `target`) on any other failure, leaving no file behind.
+// Refused (naming `target`) on any other failure, leaving no file behind.
 bool writeNewFile(const std::filesystem::path& path, const void* data, std::size_t size,
                   const std::filesystem::path& target);
 
-// Renames `from` to `to`, replacing a file at `to`. Throws a FileError naming
+// Renames `from` to `to`, replacing a file at `to`. Throws Refused naming
 // `reported`.
 void moveFile(const std::filesystem::path& from, const std::filesystem::path& to,
               const std::filesystem::path& reported);

@@ -8,38 +8,33 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "file_io.h"
 #include "file_io_platform.h"
+#include "unique_handle.h"
 
 namespace helper {
 
 namespace {
 
-std::string systemReason(int error) { return std::strerror(error); }
+[[noreturn]] void fail(Doing doing, const std::filesystem::path& path, int error = errno) {
+    throw Refused(Refusal(Why::systemError).doing(doing).file(path).because(std::strerror(error)));
+}
 
-[[noreturn]] void fail(const char* action, const std::filesystem::path& path, int error = errno) {
-    throw FileError(action, path, systemReason(error));
+[[noreturn]] void refuse(Doing doing, const std::filesystem::path& path, Why why) {
+    throw Refused(Refusal(why).doing(doing).file(path));
 }
 
 int descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
 
-// Closes a descriptor on every path out of a scope unless released.
-class FdGuard {
-public:
-    explicit FdGuard(int fd) : fd_(fd) {}
-    FdGuard(const FdGuard&) = delete;
-    FdGuard& operator=(const FdGuard&) = delete;
-    ~FdGuard() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
+struct DescriptorTraits {
+    using Handle = int;
+    static Handle invalid() noexcept { return -1; }
+    static void close(Handle fd) noexcept { ::close(fd); }
 };
+using Descriptor = UniqueHandle<DescriptorTraits>;
 
 void writeAll(int fd, const void* data, std::size_t size, std::uint64_t offset, const std::filesystem::path& path) {
     auto bytes = static_cast<const unsigned char*>(data);
@@ -47,7 +42,7 @@ void writeAll(int fd, const void* data, std::size_t size, std::uint64_t offset, 
         const ssize_t written = ::pwrite(fd, bytes, size, static_cast<off_t>(offset));
         if (written < 0) {
             if (errno == EINTR) continue;
-            fail("cannot write", path);
+            fail(Doing::writing, path);
         }
         bytes += written;
         size -= static_cast<std::size_t>(written);
@@ -59,7 +54,7 @@ void writeAll(int fd, const void* data, std::size_t size, std::uint64_t offset, 
 
 UpdateFile UpdateFile::open(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) fail("cannot open", path);
+    if (fd < 0) fail(Doing::opening, path);
     return UpdateFile(path, fd);
 }
 
@@ -84,7 +79,7 @@ void UpdateFile::release() noexcept {
 
 std::uint64_t UpdateFile::size() const {
     struct stat info {};
-    if (::fstat(descriptor(handle_), &info) != 0) fail("cannot read the size of", path_);
+    if (::fstat(descriptor(handle_), &info) != 0) fail(Doing::reading, path_);
     return static_cast<std::uint64_t>(info.st_size);
 }
 
@@ -96,7 +91,7 @@ std::size_t UpdateFile::readAt(std::uint64_t offset, void* buffer, std::size_t c
                                     static_cast<off_t>(offset + total));
         if (got < 0) {
             if (errno == EINTR) continue;
-            fail("cannot read", path_);
+            fail(Doing::reading, path_);
         }
         if (got == 0) break;  // end of file
         total += static_cast<std::size_t>(got);
@@ -110,28 +105,28 @@ void UpdateFile::writeAt(std::uint64_t offset, const void* buffer, std::size_t c
 
 void UpdateFile::close() {
     const int fd = descriptor(std::exchange(handle_, -1));
-    if (fd >= 0 && ::close(fd) != 0) fail("cannot write", path_);
+    if (fd >= 0 && ::close(fd) != 0) fail(Doing::writing, path_);
 }
 
-// Why a file of this mode is not read, or null for a regular file.
-static const char* notRegularReason(mode_t mode) {
-    if (S_ISREG(mode)) return nullptr;
-    if (S_ISDIR(mode)) return "it is a folder, not a file";
-    if (S_ISFIFO(mode)) return "it is a FIFO (named pipe), not a file";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a file";
-    if (S_ISSOCK(mode)) return "it is a socket, not a file";
-    return "it is not a regular file";
+// Why a file of this mode is not read, or nothing for a regular file.
+static std::optional<Why> notRegularReason(mode_t mode) {
+    if (S_ISREG(mode)) return std::nullopt;
+    if (S_ISDIR(mode)) return Why::isFolder;
+    if (S_ISFIFO(mode)) return Why::isPipe;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return Why::isDevice;
+    if (S_ISSOCK(mode)) return Why::isSocket;
+    return Why::notRegularFile;
 }
 
 std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
     // O_NONBLOCK: opening a FIFO would otherwise wait for a writer. The
     // opened handle is then checked, so that nothing can swap the file
     // between a check and the open.
-    FdGuard fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0) fail("cannot open", path);
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) fail(Doing::opening, path);
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) fail("cannot read the size of", path);
-    if (const char* reason = notRegularReason(info.st_mode)) throw FileError("cannot read", path, reason);
+    if (::fstat(fd.get(), &info) != 0) fail(Doing::reading, path);
+    if (const auto reason = notRegularReason(info.st_mode)) refuse(Doing::reading, path, *reason);
 
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
     std::size_t total = 0;
@@ -139,7 +134,7 @@ std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
         const ssize_t got = ::read(fd.get(), bytes.data() + total, bytes.size() - total);
         if (got < 0) {
             if (errno == EINTR) continue;
-            fail("cannot read", path);
+            fail(Doing::reading, path);
         }
         if (got == 0) break;  // the file shrank meanwhile
         total += static_cast<std::size_t>(got);
@@ -149,10 +144,10 @@ std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
 }
 
 std::vector<std::uint8_t> readFileStart(const std::filesystem::path& path, std::size_t maxBytes) {
-    FdGuard fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) fail("cannot open", path);
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) fail(Doing::opening, path);
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) fail("cannot read the size of", path);
+    if (::fstat(fd.get(), &info) != 0) fail(Doing::reading, path);
 
     constexpr std::size_t block = 1 << 16;
     std::vector<std::uint8_t> bytes;
@@ -163,7 +158,7 @@ std::vector<std::uint8_t> readFileStart(const std::filesystem::path& path, std::
         const ssize_t got = ::read(fd.get(), bytes.data() + total, bytes.size() - total);
         if (got < 0) {
             if (errno == EINTR) continue;
-            fail("cannot read", path);
+            fail(Doing::reading, path);
         }
         if (got == 0) break;
         total += static_cast<std::size_t>(got);
@@ -175,11 +170,11 @@ std::vector<std::uint8_t> readFileStart(const std::filesystem::path& path, std::
 void writeWholeFile(const std::filesystem::path& path, const void* data, std::size_t size) {
     // Overwritten in place and then cut to length, rather than truncated first:
     // rewriting a file of the same size then costs no block reallocation.
-    FdGuard fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
-    if (fd.get() < 0) fail("cannot write", path);
+    Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+    if (!fd) fail(Doing::writing, path);
     writeAll(fd.get(), data, size, 0, path);
-    if (::ftruncate(fd.get(), static_cast<off_t>(size)) != 0) fail("cannot write", path);
-    if (::close(fd.release()) != 0) fail("cannot write", path);
+    if (::ftruncate(fd.get(), static_cast<off_t>(size)) != 0) fail(Doing::writing, path);
+    if (::close(fd.release()) != 0) fail(Doing::writing, path);
 }
 
 namespace platform {
@@ -188,7 +183,7 @@ PathKind pathKind(const std::filesystem::path& path) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) return PathKind::absent;
-        fail("cannot replace", path);
+        fail(Doing::replacing, path);
     }
     if (S_ISLNK(info.st_mode) && ::stat(path.c_str(), &info) != 0) return PathKind::other;  // a link to nothing
     if (S_ISREG(info.st_mode)) return PathKind::file;
@@ -201,24 +196,24 @@ void checkReplaceable(const std::filesystem::path& target) {
     // replace it (only the folder's permissions matter to it), and root may
     // write anything, so the mode bits are checked here.
     struct stat info {};
-    if (::stat(target.c_str(), &info) != 0) fail("cannot replace", target);
-    if ((info.st_mode & S_IWUSR) == 0) fail("cannot replace", target, EACCES);
+    if (::stat(target.c_str(), &info) != 0) fail(Doing::replacing, target);
+    if ((info.st_mode & S_IWUSR) == 0) fail(Doing::replacing, target, EACCES);
 }
 
 bool writeNewFile(const std::filesystem::path& path, const void* data, std::size_t size,
                   const std::filesystem::path& target) {
     // 0666 rather than mkstemp's 0600, so that the umask applies as for any new file.
-    FdGuard fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (fd.get() < 0) {
+    Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!fd) {
         if (errno == EEXIST) return false;
-        fail("cannot create a temporary file beside", target);
+        fail(Doing::creatingTemporary, target);
     }
     try {
         writeAll(fd.get(), data, size, 0, target);
         // On disk before it is renamed over the target: otherwise a power loss
         // soon after the rename can leave an empty file where the old one was.
-        if (::fsync(fd.get()) != 0) fail("cannot write", target);
-        if (::close(fd.release()) != 0) fail("cannot write", target);
+        if (::fsync(fd.get()) != 0) fail(Doing::writing, target);
+        if (::close(fd.release()) != 0) fail(Doing::writing, target);
     } catch (...) {
         ::unlink(path.c_str());
         throw;
@@ -228,17 +223,17 @@ bool writeNewFile(const std::filesystem::path& path, const void* data, std::size
 
 void moveFile(const std::filesystem::path& from, const std::filesystem::path& to,
               const std::filesystem::path& reported) {
-    if (::rename(from.c_str(), to.c_str()) != 0) fail("cannot replace", reported);
+    if (::rename(from.c_str(), to.c_str()) != 0) fail(Doing::replacing, reported);
 }
 
 bool removeFile(const std::filesystem::path& path) noexcept { return ::unlink(path.c_str()) == 0; }
 
 void syncFolder(const std::filesystem::path& folder) {
-    FdGuard fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() < 0) fail("cannot write", folder);
+    Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd) fail(Doing::writing, folder);
     // Some file systems cannot sync a folder and say so; their renames are as
     // durable as they get.
-    if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != ENOTSUP) fail("cannot write", folder);
+    if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != ENOTSUP) fail(Doing::writing, folder);
 }
 
 bool renamesNeedFolderSync() { return true; }

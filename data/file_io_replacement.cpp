@@ -23,7 +23,9 @@ constexpr std::string_view oldSuffix = ".old";
 fs::path folderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
 
 [[noreturn]] void refuseKind(PathKind kind, const fs::path& target) {
-    throw FileError("cannot replace", target, kind == PathKind::folder ? "it is a folder" : "it is not a regular file");
+    throw Refused(Refusal(kind == PathKind::folder ? Why::isFolder : Why::notRegularFile)
+                      .doing(Doing::replacing)
+                      .file(target));
 }
 
 // Refuses a target that must not be replaced; an absent one is fine.
@@ -100,10 +102,10 @@ struct Step {
     bool created = false;
 };
 
-// Puts the old files back, the last replaced first. Returns a note for the
-// error message on what could not be put back, empty when all went back.
-std::string putBack(const std::vector<Step>& steps) {
-    std::string notes;
+// Puts the old files back, the last replaced first. Returns what could not
+// be put back, nothing when all went back.
+std::vector<Refusal> putBack(const std::vector<Step>& steps) {
+    std::vector<Refusal> notes;
     std::set<fs::path> folders;
     for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
         const fs::path& target = step->file->target();
@@ -112,11 +114,10 @@ std::string putBack(const std::vector<Step>& steps) {
             if (!step->backup.empty()) {
                 platform::moveFile(step->backup, target, target);
             } else if (step->created && !platform::removeFile(target)) {
-                notes += "; the new " + pathText(target) + " could not be removed";
+                notes.push_back(Refusal(Why::newFileNotRemoved).quoting({pathText(target)}));
             }
         } catch (...) {
-            notes += "; the previous " + pathText(target) + " could not be put back and is kept as " +
-                     pathText(step->backup);
+            notes.push_back(Refusal(Why::oldFileNotPutBack).quoting({pathText(target), pathText(step->backup)}));
         }
     }
     for (const fs::path& folder : folders) {
@@ -163,19 +164,13 @@ std::optional<Leftover> leftoverOf(const fs::path& target, const fs::path& candi
 }
 
 FileReplacement FileReplacement::prepare(const fs::path& path, const void* data, std::size_t size) {
-    if (path.has_parent_path()) createFolders(path.parent_path());
-    removeLeftoversOnce(folderOf(path), {path});
-    return prepareCleared(path, data, size);
-}
-
-FileReplacement FileReplacement::prepareCleared(const fs::path& path, const void* data, std::size_t size) {
     checkTarget(path);
     // Names of this process's own leftovers may be taken; the count moves on.
     for (int attempt = 0; attempt < 1000; ++attempt) {
         fs::path temporary = leftoverName(path, LeftoverKind::newContent, platform::currentProcessId(), nextCount());
         if (platform::writeNewFile(temporary, data, size, path)) return FileReplacement(path, std::move(temporary));
     }
-    throw FileError("cannot create a temporary file beside", path, "every name tried is taken");
+    throw Refused(Refusal(Why::everyNameTaken).doing(Doing::creatingTemporary).file(path));
 }
 
 FileReplacement::FileReplacement(FileReplacement&& other) noexcept
@@ -185,16 +180,6 @@ FileReplacement::FileReplacement(FileReplacement&& other) noexcept
 
 FileReplacement::~FileReplacement() {
     if (!temporary_.empty()) platform::removeFile(temporary_);
-}
-
-void FileReplacement::commit() {
-    platform::moveFile(temporary_, target_, target_);
-    temporary_.clear();
-    platform::syncFolder(folderOf(target_));
-}
-
-void replaceFile(const fs::path& path, const void* data, std::size_t size) {
-    FileReplacement::prepare(path, data, size).commit();
 }
 
 FileSetReplacement FileSetReplacement::prepare(const std::vector<NewContent>& files) {
@@ -209,7 +194,7 @@ FileSetReplacement FileSetReplacement::prepare(const std::vector<NewContent>& fi
     std::vector<FileReplacement> prepared;
     prepared.reserve(files.size());
     for (const NewContent& file : files) {
-        prepared.push_back(FileReplacement::prepareCleared(file.path, file.data, file.size));
+        prepared.push_back(FileReplacement::prepare(file.path, file.data, file.size));
     }
     return FileSetReplacement(std::move(prepared));
 }
@@ -245,10 +230,12 @@ void FileSetReplacement::commit() {
             step.created = kind == PathKind::absent;
         }
         for (const fs::path& folder : folders) platform::syncFolder(folder);
-    } catch (const FileError& error) {
-        const std::string notPutBack = putBack(steps);
+    } catch (const Refused& error) {
+        std::vector<Refusal> notPutBack = putBack(steps);
         if (notPutBack.empty()) throw;
-        throw FileError(error.action(), error.path(), error.reason() + notPutBack);
+        Refusal refusal = error.refusal();
+        for (Refusal& note : notPutBack) refusal.alsoSay(std::move(note));
+        throw Refused(std::move(refusal));
     } catch (...) {
         putBack(steps);
         throw;

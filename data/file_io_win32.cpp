@@ -3,52 +3,43 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "file_io.h"
 #include "file_io_platform.h"
 #include "system_message_win32.h"
+#include "unique_handle.h"
 
 namespace helper {
 
 namespace {
 
-std::string utf8(const wchar_t* text, int length) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-    std::string result(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-    if (size > 0) WideCharToMultiByte(CP_UTF8, 0, text, length, result.data(), size, nullptr, nullptr);
-    return result;
+[[noreturn]] void fail(Doing doing, const std::filesystem::path& path, DWORD error = GetLastError()) {
+    throw Refused(Refusal(Why::systemError).doing(doing).file(path).because(systemErrorText(error)));
 }
 
-// A file error's reason reads as part of a sentence: no final full stop.
-std::string systemReason(DWORD error) {
-    std::string text = systemMessage(error);
-    if (text.empty()) return "error " + std::to_string(error);
-    while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
-    return text;
-}
-
-[[noreturn]] void fail(const char* action, const std::filesystem::path& path, DWORD error = GetLastError()) {
-    throw FileError(action, path, systemReason(error));
+[[noreturn]] void refuse(Doing doing, const std::filesystem::path& path, Why why) {
+    throw Refused(Refusal(why).doing(doing).file(path));
 }
 
 HANDLE handleOf(std::intptr_t value) { return reinterpret_cast<HANDLE>(value); }
 
-class HandleGuard {
-public:
-    explicit HandleGuard(HANDLE handle) : handle_(handle) {}
-    HandleGuard(const HandleGuard&) = delete;
-    HandleGuard& operator=(const HandleGuard&) = delete;
-    ~HandleGuard() {
-        if (valid()) CloseHandle(handle_);
-    }
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
-    HANDLE get() const { return handle_; }
-    HANDLE release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
-
-private:
-    HANDLE handle_;
+// A file opened with CreateFileW: INVALID_HANDLE_VALUE when there is none.
+struct FileHandleTraits {
+    using Handle = HANDLE;
+    static Handle invalid() noexcept { return INVALID_HANDLE_VALUE; }
+    static void close(Handle file) noexcept { CloseHandle(file); }
 };
+using FileHandle = UniqueHandle<FileHandleTraits>;
+
+// Any other kernel object: null when there is none.
+struct KernelObjectTraits {
+    using Handle = HANDLE;
+    static Handle invalid() noexcept { return nullptr; }
+    static void close(Handle object) noexcept { CloseHandle(object); }
+};
+using KernelObject = UniqueHandle<KernelObjectTraits>;
 
 OVERLAPPED at(std::uint64_t offset) {
     OVERLAPPED position{};
@@ -64,7 +55,7 @@ void writeAll(HANDLE file, const void* data, std::size_t size, std::uint64_t off
         const DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
         OVERLAPPED position = at(offset);
         DWORD written = 0;
-        if (!WriteFile(file, bytes, chunk, &written, &position)) fail("cannot write", path);
+        if (!WriteFile(file, bytes, chunk, &written, &position)) fail(Doing::writing, path);
         bytes += written;
         size -= written;
         offset += written;
@@ -73,7 +64,7 @@ void writeAll(HANDLE file, const void* data, std::size_t size, std::uint64_t off
 
 std::uint64_t sizeOf(HANDLE file, const std::filesystem::path& path) {
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file, &size)) fail("cannot read the size of", path);
+    if (!GetFileSizeEx(file, &size)) fail(Doing::reading, path);
     return static_cast<std::uint64_t>(size.QuadPart);
 }
 
@@ -82,7 +73,7 @@ std::uint64_t sizeOf(HANDLE file, const std::filesystem::path& path) {
 UpdateFile UpdateFile::open(const std::filesystem::path& path) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) fail("cannot open", path);
+    if (file == INVALID_HANDLE_VALUE) fail(Doing::opening, path);
     return UpdateFile(path, reinterpret_cast<std::intptr_t>(file));
 }
 
@@ -117,7 +108,7 @@ std::size_t UpdateFile::readAt(std::uint64_t offset, void* buffer, std::size_t c
         DWORD got = 0;
         if (!ReadFile(handleOf(handle_), bytes + total, chunk, &got, &position)) {
             if (GetLastError() == ERROR_HANDLE_EOF) break;
-            fail("cannot read", path_);
+            fail(Doing::reading, path_);
         }
         if (got == 0) break;  // end of file
         total += got;
@@ -131,31 +122,31 @@ void UpdateFile::writeAt(std::uint64_t offset, const void* buffer, std::size_t c
 
 void UpdateFile::close() {
     const HANDLE file = handleOf(std::exchange(handle_, -1));
-    if (file != handleOf(-1) && !CloseHandle(file)) fail("cannot write", path_);
+    if (file != handleOf(-1) && !CloseHandle(file)) fail(Doing::writing, path_);
 }
 
-// Why the opened file is not read, or null for a file on a disk.
-static const char* notRegularReason(HANDLE file) {
-    if (GetFileType(file) != FILE_TYPE_DISK) return "it is a device or a pipe, not a file";
+// Why the opened file is not read, or nothing for a file on a disk.
+static std::optional<Why> notRegularReason(HANDLE file) {
+    if (GetFileType(file) != FILE_TYPE_DISK) return Why::isDeviceOrPipe;
     // The attributes alone: the whole BY_HANDLE_FILE_INFORMATION also asks
     // for the volume's serial number, which under Wine costs more than
     // reading the file.
     FILE_ATTRIBUTE_TAG_INFO information{};
     if (GetFileInformationByHandleEx(file, FileAttributeTagInfo, &information, sizeof information) &&
         (information.FileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        return "it is a folder, not a file";
+        return Why::isFolder;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
     // FILE_FLAG_BACKUP_SEMANTICS opens a folder too, so that it is refused as
     // one rather than with "access denied". The opened handle is checked, so
     // that nothing can swap the file between a check and the open.
-    HandleGuard file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!file.valid()) fail("cannot open", path);
-    if (const char* reason = notRegularReason(file.get())) throw FileError("cannot read", path, reason);
+    if (!file) fail(Doing::opening, path);
+    if (const auto reason = notRegularReason(file.get())) refuse(Doing::reading, path, *reason);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(sizeOf(file.get(), path)));
     std::size_t total = 0;
     while (total < bytes.size()) {
@@ -163,7 +154,7 @@ std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
         DWORD got = 0;
         if (!ReadFile(file.get(), bytes.data() + total,
                       left > 0x40000000u ? 0x40000000u : static_cast<DWORD>(left), &got, nullptr)) {
-            fail("cannot read", path);
+            fail(Doing::reading, path);
         }
         if (got == 0) break;  // the file shrank meanwhile
         total += got;
@@ -173,9 +164,9 @@ std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
 }
 
 std::vector<std::uint8_t> readFileStart(const std::filesystem::path& path, std::size_t maxBytes) {
-    HandleGuard file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file.valid()) fail("cannot open", path);
+    if (!file) fail(Doing::opening, path);
     constexpr std::size_t block = 1 << 16;
     std::vector<std::uint8_t> bytes;
     if (GetFileType(file.get()) == FILE_TYPE_DISK) {
@@ -187,7 +178,7 @@ std::vector<std::uint8_t> readFileStart(const std::filesystem::path& path, std::
         DWORD got = 0;
         if (!ReadFile(file.get(), bytes.data() + total, static_cast<DWORD>(bytes.size() - total), &got, nullptr)) {
             if (GetLastError() == ERROR_BROKEN_PIPE) break;  // the end of a pipe's data
-            fail("cannot read", path);
+            fail(Doing::reading, path);
         }
         if (got == 0) break;
         total += got;
@@ -199,14 +190,14 @@ std::vector<std::uint8_t> readFileStart(const std::filesystem::path& path, std::
 void writeWholeFile(const std::filesystem::path& path, const void* data, std::size_t size) {
     // Overwritten in place and then cut to length, rather than truncated first:
     // rewriting a file of the same size then costs no reallocation.
-    HandleGuard file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+    FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) fail("cannot write", path);
+    if (!file) fail(Doing::writing, path);
     writeAll(file.get(), data, size, 0, path);
     LARGE_INTEGER end{};
     end.QuadPart = static_cast<LONGLONG>(size);
-    if (!SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN) || !SetEndOfFile(file.get())) fail("cannot write", path);
-    if (!CloseHandle(file.release())) fail("cannot write", path);
+    if (!SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN) || !SetEndOfFile(file.get())) fail(Doing::writing, path);
+    if (!CloseHandle(file.release())) fail(Doing::writing, path);
 }
 
 namespace platform {
@@ -216,7 +207,7 @@ PathKind pathKind(const std::filesystem::path& path) {
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return PathKind::absent;
-        fail("cannot replace", path, error);
+        fail(Doing::replacing, path, error);
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::folder;
     if (attributes & FILE_ATTRIBUTE_DEVICE) return PathKind::other;
@@ -227,32 +218,32 @@ void checkReplaceable(const std::filesystem::path& target) {
     // MoveFileExW replaces a read-only file on some systems; the user's
     // read-only mark is honoured on every one.
     const DWORD attributes = GetFileAttributesW(target.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) fail("cannot replace", target);
-    if (attributes & FILE_ATTRIBUTE_READONLY) fail("cannot replace", target, ERROR_ACCESS_DENIED);
+    if (attributes == INVALID_FILE_ATTRIBUTES) fail(Doing::replacing, target);
+    if (attributes & FILE_ATTRIBUTE_READONLY) fail(Doing::replacing, target, ERROR_ACCESS_DENIED);
     // Renaming a file needs the same right as deleting it; asking for it now
     // finds a file that another program holds open without sharing it, before
     // any file of an export has been replaced.
-    HandleGuard probe(CreateFileW(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    FileHandle probe(CreateFileW(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!probe.valid()) fail("cannot replace", target);
+    if (!probe) fail(Doing::replacing, target);
 }
 
 bool writeNewFile(const std::filesystem::path& path, const void* data, std::size_t size,
                   const std::filesystem::path& target) {
-    HandleGuard file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) {
+    FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return false;
-        fail("cannot create a temporary file beside", target, error);
+        fail(Doing::creatingTemporary, target, error);
     }
     try {
         writeAll(file.get(), data, size, 0, target);
         // On disk before it is renamed over the target: otherwise a power loss
         // soon after the rename can leave an empty file where the old one was.
-        if (!FlushFileBuffers(file.get())) fail("cannot write", target);
-        if (!CloseHandle(file.release())) fail("cannot write", target);
+        if (!FlushFileBuffers(file.get())) fail(Doing::writing, target);
+        if (!CloseHandle(file.release())) fail(Doing::writing, target);
     } catch (...) {
-        if (file.valid()) CloseHandle(file.release());  // a file open without sharing cannot be deleted
+        file.reset();  // a file open without sharing cannot be deleted
         DeleteFileW(path.c_str());
         throw;
     }
@@ -263,7 +254,7 @@ void moveFile(const std::filesystem::path& from, const std::filesystem::path& to
               const std::filesystem::path& reported) {
     // Write-through: the rename is on disk when the call returns.
     if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        fail("cannot replace", reported);
+        fail(Doing::replacing, reported);
     }
 }
 
@@ -278,23 +269,12 @@ bool renamesNeedFolderSync() { return false; }
 unsigned long currentProcessId() { return GetCurrentProcessId(); }
 
 bool processIsRunning(unsigned long id) {
-    HandleGuard process(OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id)));
+    KernelObject process(OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id)));
     // A process that exists but may not be opened is running all the same.
-    if (!process.valid()) return GetLastError() == ERROR_ACCESS_DENIED;
+    if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
     return WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
 }
 
 }  // namespace platform
-
-std::string systemMessage(unsigned long error) {
-    wchar_t* message = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-        reinterpret_cast<wchar_t*>(&message), 0, nullptr);
-    std::wstring text = length && message ? std::wstring(message, length) : std::wstring();
-    if (message) LocalFree(message);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
-    return utf8(text.data(), static_cast<int>(text.size()));
-}
 
 }  // namespace helper

@@ -27,6 +27,10 @@ std::filesystem::path userDataFolder();
 // The folder that holds the running executable, with a trailing separator.
 std::filesystem::path programFolder();
 
+// Every family has two collision files: file index 0 (wpNN.col) and 1
+// (wpNN_01.col).
+inline constexpr int filesPerFamily = 2;
+
 // File names inside those folders. `fileIndex` is 0 (wpNN.col) or 1 (wpNN_01.col).
 std::filesystem::path stagedFile(const Folders& folders, std::string_view weaponType, int fileIndex);
 std::filesystem::path outputFolder(const Folders& folders, std::string_view weaponType);

@@ -6,6 +6,7 @@
 #include "file_io.h"
 #include "folders.h"
 #include "system_library_win32.h"
+#include "system_message_win32.h"
 
 namespace helper {
 
@@ -13,11 +14,11 @@ std::filesystem::path userDataFolder() {
     // The shell's library is loaded here, at the first look-up, not with the program.
     using GetFolderPath = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPWSTR);
     static const auto getFolderPath = systemFunction<GetFolderPath>(L"shell32.dll", "SHGetFolderPathW");
-    if (!getFolderPath) throw FileError("cannot find", "%APPDATA%", "the shell's library cannot be loaded");
+    if (!getFolderPath) throw Refused(Refusal(Why::shellUnavailable).doing(Doing::finding).file("%APPDATA%"));
     wchar_t folder[MAX_PATH] = {};
     const HRESULT result = getFolderPath(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder);
     if (FAILED(result)) {
-        throw FileError("cannot find", "%APPDATA%", "error " + std::to_string(static_cast<long>(result)));
+        throw Refused(Refusal(Why::systemError).doing(Doing::finding).file("%APPDATA%").because(systemErrorText(result)));
     }
     return folder;
 }
@@ -26,7 +27,9 @@ std::filesystem::path programFolder() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) throw FileError("cannot find", "the program's folder", "GetModuleFileNameW failed");
+        if (length == 0) {
+            throw Refused(Refusal(Why::systemError).doing(Doing::finding).because(systemErrorText(GetLastError())));
+        }
         if (length < path.size()) {
             path.resize(length);
             break;

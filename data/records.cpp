@@ -105,9 +105,10 @@ std::vector<std::uint8_t> writeRecords(const Folders& folders, std::string_view 
             first, last, [](const ExportRow& a, const ExportRow& b) { return a.actIndex < b.actIndex; });
         if (static_cast<std::uint32_t>(high->actIndex) >= layout.recordCount) {
             // A record the table does not hold: writing there would change other blocks.
-            throw FileError("cannot write", file.path(),
-                            "slot " + std::to_string(high->actIndex) + " is not in its record table of " +
-                                std::to_string(layout.recordCount) + " records");
+            throw Refused(Refusal(Why::slotOutsideTable)
+                              .doing(Doing::writing)
+                              .file(file.path())
+                              .with({static_cast<std::uint64_t>(high->actIndex), layout.recordCount}));
         }
         const std::size_t spanStart = layout.recordOffset(low->actIndex);
         const std::size_t spanEnd = layout.recordOffset(high->actIndex) + usedBytes;
@@ -148,7 +149,7 @@ std::vector<ActionRow> loadRes(std::string_view weaponType, const TableOffsets* 
                                const ActionNameTable* names, const Folders& folders) {
     std::vector<ActionRow> rows;
     rows.reserve(64);
-    for (int fileIndex = 0; fileIndex < 2; ++fileIndex) {
+    for (int fileIndex = 0; fileIndex < filesPerFamily; ++fileIndex) {
         const std::filesystem::path path = stagedFile(folders, weaponType, fileIndex);
         const std::vector<std::uint8_t> bytes = readWholeFile(path);
         const CollisionLayout layout =
@@ -158,7 +159,7 @@ std::vector<ActionRow> loadRes(std::string_view weaponType, const TableOffsets* 
     return rows;
 }
 
-std::array<std::vector<std::uint8_t>, 2> writeFileAndRead(const std::vector<ExportRow>& actions,
+std::array<std::vector<std::uint8_t>, filesPerFamily> writeFileAndRead(const std::vector<ExportRow>& actions,
                                                           const TableOffsets* offsets, const Folders& folders) {
     checkPreconditions(actions);
     for (const ExportRow& row : actions) {
@@ -168,7 +169,7 @@ std::array<std::vector<std::uint8_t>, 2> writeFileAndRead(const std::vector<Expo
     const std::string& weaponType = actions.front().weaponType;
     const auto secondFile = std::find_if(actions.begin(), actions.end(),
                                          [](const ExportRow& row) { return row.fileIndex == 1; });
-    std::array<std::vector<std::uint8_t>, 2> contents;
+    std::array<std::vector<std::uint8_t>, filesPerFamily> contents;
     contents[0] = writeRecords(folders, weaponType, 0, actions.begin(), secondFile, tableOffsetOf(offsets, 0));
     contents[1] = writeRecords(folders, weaponType, 1, secondFile, actions.end(), tableOffsetOf(offsets, 1));
     return contents;

@@ -42,7 +42,7 @@ constexpr bool isEditableByte(std::size_t offset) {
 
 // The editable actions of both staged files of a family: file 0's rows in slot
 // order, then file 1's; records whose damage byte is not 1, 2 or 3 are
-// skipped. Each staged file is walked first and refused (FileError) unless it
+// skipped. Each staged file is walked first and refused (Refused) unless it
 // follows the collision-file layout with its record table at `offsets`; the
 // table holds exactly the record count of its ATK block. Where `offsets` is
 // null the tables are taken from the files, and where `names` is null each
@@ -72,7 +72,7 @@ void writeActionRecord(std::uint8_t* record, const ExportRow& row);
 // anything else is refused with std::invalid_argument before a file is opened.
 // Each staged file is walked before it is written: one that does not follow
 // the layout, whose record table is not at `offsets` (null: wherever the file
-// has it) or that has no record for a row's slot is refused with FileError,
+// has it) or that has no record for a row's slot is refused (Refused),
 // unchanged.
 void writeFile(const std::vector<ExportRow>& actions, const TableOffsets* offsets,
                const Folders& folders = defaultFolders());
@@ -83,7 +83,7 @@ inline void writeFile(const std::vector<ExportRow>& actions, const TableOffsets&
 
 // writeFile, handing back the whole content of both staged files as they are
 // afterwards, so that an export can copy them without reading them again.
-std::array<std::vector<std::uint8_t>, 2> writeFileAndRead(const std::vector<ExportRow>& actions,
+std::array<std::vector<std::uint8_t>, filesPerFamily> writeFileAndRead(const std::vector<ExportRow>& actions,
                                                           const TableOffsets* offsets,
                                                           const Folders& folders = defaultFolders());
 

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int fileCount = 2;
+constexpr int fileCount = filesPerFamily;
 
 // Whether anything at all is at `path`, a dangling link included.
 bool somethingAt(const fs::path& path) {
@@ -44,7 +44,7 @@ TemplateFile readTemplate(std::string_view name, const Folders& folders) {
         return {std::move(loose), std::move(bytes)};
     }
     const templates::Bytes builtin = templates::builtin(name);
-    if (!builtin.data) throw FileError("cannot read", loose, "there is no template of this name");
+    if (!builtin.data) throw Refused(Refusal(Why::noSuchTemplate).doing(Doing::reading).file(loose));
     return {fs::u8path(name), std::vector<std::uint8_t>(builtin.data, builtin.data + builtin.size)};
 }
 
@@ -72,7 +72,7 @@ void createRes(std::string_view weaponType, const Folders& folders) {
 
 std::vector<ActionRow> getActions(std::string_view weaponName, const Folders& folders) {
     const auto code = weaponTypeCode(weaponName);
-    if (!code) throw std::invalid_argument("unknown weapon family \"" + std::string(weaponName) + "\"");
+    if (!code) throw Refused(Refusal(Why::unknownFamily).quoting({std::string(weaponName)}));
     createRes(*code, folders);
     return loadRes(*code, findActionOffsets(*code), findActionNames(*code), folders);
 }
@@ -81,12 +81,15 @@ void outputRes(const std::vector<ExportRow>& actions, const Folders& folders) {
     if (actions.empty()) throw std::invalid_argument("outputRes: no rows to export");
     const std::string& code = actions.front().weaponType;
     // A family the catalogue has no tables for writes where its staged files have them.
-    const auto contents = writeFileAndRead(actions, findActionOffsets(code), folders);
+    replaceOutputPair(folders, code, writeFileAndRead(actions, findActionOffsets(code), folders));
+}
+
+void replaceOutputPair(const Folders& folders, std::string_view weaponType, const FilePair& contents) {
     // replaceFiles creates the output folder.
     std::vector<NewContent> files;
     for (int fileIndex = 0; fileIndex < fileCount; ++fileIndex) {
         const auto& bytes = contents[static_cast<std::size_t>(fileIndex)];
-        files.push_back({outputFile(folders, code, fileIndex), bytes.data(), bytes.size()});
+        files.push_back({outputFile(folders, weaponType, fileIndex), bytes.data(), bytes.size()});
     }
     replaceFiles(files);
 }

@@ -12,6 +12,7 @@
 // other families' come from their files.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -24,8 +25,8 @@ namespace helper {
 
 // The action rows of the family with this display name, read from fresh copies
 // of its templates (whatever an earlier export wrote into the staged copies is
-// discarded). Throws std::invalid_argument for a name that is no family's, and
-// FileError for templates that are missing or refused.
+// discarded). Throws Refused for a name that is no family's, and for
+// templates that are missing or refused.
 std::vector<ActionRow> getActions(std::string_view weaponName, const Folders& folders = defaultFolders());
 
 // Stages the family's two templates into the working folder, replacing
@@ -33,8 +34,16 @@ std::vector<ActionRow> getActions(std::string_view weaponName, const Folders& fo
 void createRes(std::string_view weaponType, const Folders& folders = defaultFolders());
 
 // Writes the rows into the staged copies, then replaces the family's two files
-// in the output tree with them (see replaceFiles); a failure throws.
+// in the output tree with them (replaceOutputPair); a failure throws.
 void outputRes(const std::vector<ExportRow>& actions, const Folders& folders = defaultFolders());
+
+// The content of a family's two files, wpNN.col then wpNN_01.col.
+using FilePair = std::array<std::vector<std::uint8_t>, filesPerFamily>;
+
+// Replaces the family's two files in the output tree (out\nativePC\hm\wp\
+// wpNN\collision\ under `folders`) with `contents`, both or neither (see
+// replaceFiles); the folder is made when missing. A failure throws Refused.
+void replaceOutputPair(const Folders& folders, std::string_view weaponType, const FilePair& contents);
 
 // Whether the family has templates to load: built-in ones, or a loose file of
 // either name (which the load then reads, or refuses with its path).

@@ -30,13 +30,15 @@ void checkCells(const ActionEdit& action, helper::ExportRow& edit, Refusals& ref
             if (const auto code = ui_damageTypeVal(cell.text)) {
                 edit.damageType = *code;
             } else {
-                refusals.add(action.line, column.caption, std::string(reasons::badDamageType));
+                refusals.add(helper::Refusal(helper::Why::badDamageType)
+                                 .onLine(action.line)
+                                 .inColumn(std::string(column.caption)));
             }
         } else if (column.kind == ColumnKind::value) {
             if (const FloatCheck check = ui_checkFloat(cell.text); check.ok) {
                 edit.*helper::valueMembers<helper::ExportRow>[column.valueField] = check.value;
             } else {
-                refusals.add(action.line, column.caption, check.reason);
+                refusals.add(helper::Refusal(check.reason).onLine(action.line).inColumn(std::string(column.caption)));
             }
         }
     }
@@ -63,8 +65,7 @@ EditOutcome applyEdits(std::string_view csvBytes, const FamilyFiles& templates) 
             helper::writeActionRecord(bytes, edit);
         } catch (const std::invalid_argument&) {
             // Only an unlisted cell can hold such a value: listed ones passed ui_checkFloat.
-            cellRefusals.add(action.line, "", "the template holds a value that is not a finite number in a column "
-                                              "this line leaves out; list that column with a value");
+            cellRefusals.add(helper::Refusal(helper::Why::templateNotFinite).onLine(action.line));
             continue;
         }
         ++outcome.editedActions;
@@ -78,14 +79,6 @@ EditOutcome applyEdits(std::string_view csvBytes, const FamilyFiles& templates) 
         outcome.editedActions = 0;
     }
     return outcome;
-}
-
-std::string refusalText(std::string_view source, const Refusal& refusal) {
-    std::string text(source);
-    if (refusal.line) text += ':' + std::to_string(refusal.line);
-    text += ": ";
-    if (!refusal.column.empty()) text += refusal.column + ": ";
-    return text + refusal.reason;
 }
 
 }  // namespace edits

@@ -13,7 +13,7 @@
 namespace edits {
 
 struct EditOutcome {
-    std::vector<Refusal> refusals;  // in line order, the first listedRefusals; empty when every cell passed
+    std::vector<helper::Refusal> refusals;  // in line order, the first listedRefusals; empty when every cell passed
     std::size_t refusalCount = 0;   // all of them
     FamilyFiles files;              // when every cell passed: the templates with the edits written in
     std::size_t editedActions = 0;
@@ -24,8 +24,5 @@ struct EditOutcome {
 // name; 招式名称 is not read. Unlisted actions and columns keep the
 // templates' bytes.
 EditOutcome applyEdits(std::string_view csvBytes, const FamilyFiles& templates);
-
-// "EDITS.csv:7: 动作值: 不是数字"; "EDITS.csv: reason" for the file as a whole.
-std::string refusalText(std::string_view source, const Refusal& refusal);
 
 }  // namespace edits

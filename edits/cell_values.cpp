@@ -3,15 +3,14 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "ascii.h"
 #include "catalogue.h"
 #include "float32.h"
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 int hexDigit(char c) {
-    if (isDigit(c)) return c - '0';
+    if (helper::isAsciiDigit(c)) return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
@@ -24,12 +23,12 @@ std::size_t decimalLength(std::string_view text) {
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     const std::size_t integerStart = i;
-    while (i < text.size() && isDigit(text[i])) ++i;
+    while (i < text.size() && helper::isAsciiDigit(text[i])) ++i;
     const bool integerDigits = i > integerStart;
     bool fractionDigits = false;
     if (i < text.size() && text[i] == '.') {
         std::size_t j = i + 1;
-        while (j < text.size() && isDigit(text[j])) ++j;
+        while (j < text.size() && helper::isAsciiDigit(text[j])) ++j;
         fractionDigits = j > i + 1;
         if (integerDigits || fractionDigits) i = j;
     }
@@ -38,7 +37,7 @@ std::size_t decimalLength(std::string_view text) {
         std::size_t j = i + 1;
         if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
         const std::size_t exponentStart = j;
-        while (j < text.size() && isDigit(text[j])) ++j;
+        while (j < text.size() && helper::isAsciiDigit(text[j])) ++j;
         if (j > exponentStart) i = j;  // an exponent without digits is not part of the number
     }
     return i;
@@ -70,27 +69,27 @@ FloatCheck ui_checkFloat(std::string_view text) {
     FloatCheck result;
     const auto number = scanNumber(text);
     if (!number || number->consumed != text.size()) {
-        result.reason = reasons::notANumber;
+        result.reason = helper::Why::notANumber;
         return result;
     }
     // The bound holds for the value as the file stores it, the nearest 32-bit
     // float: 65534999e-3 is below 65535 but is stored as 65535.0f, which
     // would then show as "65535" and be refused when read back.
     if (!helper::nearestFloatIsFinite(number->value) || static_cast<float>(number->value) >= 65535.0f) {
-        result.reason = reasons::tooLarge;
+        result.reason = helper::Why::numberTooLarge;
         return result;
     }
     if (const auto point = text.find('.'); point != std::string_view::npos) {
         if (point == 0) {
-            result.reason = reasons::leadingPoint;
+            result.reason = helper::Why::leadingPoint;
             return result;
         }
         if (point == text.size() - 1) {
-            result.reason = reasons::trailingPoint;
+            result.reason = helper::Why::trailingPoint;
             return result;
         }
         if (text.size() - point - 1 > 2) {
-            result.reason = reasons::tooManyDecimals;
+            result.reason = helper::Why::tooManyDecimals;
             return result;
         }
     }

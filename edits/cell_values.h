@@ -1,5 +1,6 @@
 // What a grid cell's text means: the number check of the value columns and the
-// damage-type names of column 4.
+// damage-type names of column 4. A damage-type cell whose text is none of the
+// three names is refused with helper::Why::badDamageType.
 #pragma once
 
 #include <cstddef>
@@ -7,15 +8,8 @@
 #include <string>
 #include <string_view>
 
-namespace reasons {
-inline constexpr std::string_view notANumber = "不是数字";
-inline constexpr std::string_view tooLarge = "数字太大";
-inline constexpr std::string_view leadingPoint = "不能以小数点开头";
-inline constexpr std::string_view trailingPoint = "不能以小数点结尾";
-inline constexpr std::string_view tooManyDecimals = "小数点后最多2位";
-// Of a damage-type cell whose text is none of the three names.
-inline constexpr std::string_view badDamageType = "伤害类型错误";
-}  // namespace reasons
+#include "refusal.h"
+
 
 struct NumberScan {
     double value;
@@ -31,8 +25,10 @@ std::optional<NumberScan> scanNumber(std::string_view text);
 
 struct FloatCheck {
     bool ok = false;
-    double value = 0;    // when ok
-    std::string reason;  // when not ok: one of `reasons`
+    double value = 0;  // when ok
+    // When not ok: notANumber, numberTooLarge, leadingPoint, trailingPoint
+    // or tooManyDecimals; edits/refusal_texts.h words it ("不是数字").
+    helper::Why reason = helper::Why::notANumber;
 };
 
 // Whether a value cell may be exported, and its number. Refused: text that is

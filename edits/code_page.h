@@ -7,11 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "refusal.h"
+
 namespace edits {
 
 // `bytes` read as code page 936, in UTF-8; nothing when they are not text in
 // that code page (a lone lead byte, a pair the code page does not define).
-// Throws std::runtime_error when the platform has no such converter.
+// Throws helper::Refused when the platform has no such converter.
 std::optional<std::string> utf8FromCodePage936(std::string_view bytes);
 
 }  // namespace edits

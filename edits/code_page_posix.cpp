@@ -1,28 +1,28 @@
 #include <iconv.h>
 
 #include <cerrno>
-#include <memory>
-#include <stdexcept>
-#include <type_traits>
 
 #include "code_page.h"
+#include "unique_handle.h"
 
 namespace edits {
 
 namespace {
 
-struct IconvCloser {
-    void operator()(iconv_t converter) const { iconv_close(converter); }
+struct ConverterTraits {
+    using Handle = iconv_t;
+    static Handle invalid() noexcept { return reinterpret_cast<iconv_t>(-1); }
+    static void close(Handle converter) noexcept { iconv_close(converter); }
 };
-using Converter = std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser>;
+using Converter = helper::UniqueHandle<ConverterTraits>;
 
 Converter openConverter() {
     // glibc knows the code page by both names; other C libraries by one of them.
     for (const char* name : {"CP936", "GBK"}) {
-        const iconv_t converter = iconv_open("UTF-8", name);
-        if (converter != reinterpret_cast<iconv_t>(-1)) return Converter(converter);
+        Converter converter(iconv_open("UTF-8", name));
+        if (converter) return converter;
     }
-    throw std::runtime_error("this system's iconv cannot convert text in code page 936 (GBK)");
+    throw helper::Refused(helper::Refusal(helper::Why::noGbkConverter));
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ std::optional<std::string> utf8FromCodePage936(std::string_view bytes) {
     std::size_t outLeft = out.size();
     if (iconv(converter.get(), &in, &inLeft, &next, &outLeft) == static_cast<std::size_t>(-1)) {
         if (errno == EILSEQ || errno == EINVAL) return std::nullopt;
-        throw std::runtime_error("cannot convert text in code page 936 (GBK)");
+        throw helper::Refused(helper::Refusal(helper::Why::gbkNotConverted));
     }
     out.resize(out.size() - outLeft);
     return out;

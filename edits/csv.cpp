@@ -30,7 +30,7 @@ bool CsvReader::next(CsvRecord& record) {
         bool quoted = false;
         for (;;) {
             if (count == maxFields_) {
-                throw CsvError(record.line, "a line of more than " + std::to_string(maxFields_) + " fields");
+                throw helper::Refused(helper::Refusal(helper::Why::csvTooManyFields).onLine(record.line).with({maxFields_}));
             }
             // Fields of the previous record are overwritten, keeping their storage.
             if (count == record.fields.size()) record.fields.emplace_back();
@@ -69,7 +69,7 @@ void CsvReader::skipLineBreak() {
 void CsvReader::plainField(std::string& field) {
     const std::size_t start = pos_;
     while (pos_ < text_.size() && text_[pos_] != separator_ && !atLineBreak()) {
-        if (text_[pos_] == '"') throw CsvError(line_, "a quote inside a field that does not begin with one");
+        if (text_[pos_] == '"') throw helper::Refused(helper::Refusal(helper::Why::csvQuoteInside).onLine(line_));
         ++pos_;
     }
     field.assign(text_.substr(start, pos_ - start));
@@ -80,7 +80,7 @@ void CsvReader::quotedField(std::string& field) {
     ++pos_;  // the opening quote
     for (;;) {
         const std::size_t quote = text_.find('"', pos_);
-        if (quote == std::string_view::npos) throw CsvError(startLine, "a quoted field that is never closed");
+        if (quote == std::string_view::npos) throw helper::Refused(helper::Refusal(helper::Why::csvUnclosedQuote).onLine(startLine));
         // Line breaks inside are kept as they stand; only the line count needs their form.
         for (std::size_t i = pos_; i < quote; ++i) {
             if (text_[i] == '\n' || (text_[i] == '\r' && (i + 1 == quote || text_[i + 1] != '\n'))) ++line_;
@@ -95,7 +95,7 @@ void CsvReader::quotedField(std::string& field) {
         break;  // the closing quote
     }
     if (pos_ < text_.size() && text_[pos_] != separator_ && !atLineBreak()) {
-        throw CsvError(line_, "text after the closing quote of a field");
+        throw helper::Refused(helper::Refusal(helper::Why::csvTextAfterQuote).onLine(line_));
     }
 }
 

@@ -10,7 +10,7 @@
 
 #include <cstddef>
 #include <limits>
-#include <stdexcept>
+#include "refusal.h"
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,17 +24,10 @@ struct CsvRecord {
     std::vector<std::string> fields;
 };
 
-// Text that is not such a file: an unterminated quoted field, a quote where
-// none may stand, or a line of more fields than the reader takes.
-class CsvError : public std::runtime_error {
-public:
-    CsvError(std::size_t line, const std::string& reason)
-        : std::runtime_error(reason), line_(line) {}
-    std::size_t line() const { return line_; }
-
-private:
-    std::size_t line_;
-};
+// Text that is not such a file is refused (helper::Refused) with its line: a
+// quoted field never closed (Why::csvUnclosedQuote), a quote where none may
+// stand (csvQuoteInside, csvTextAfterQuote), or a line of more fields than
+// the reader takes (csvTooManyFields).
 
 // The records of a CSV text one at a time, so that a long text never costs
 // more than its longest record. Empty lines are no records; a line break at
@@ -46,7 +39,7 @@ public:
                        std::size_t maxFields = std::numeric_limits<std::size_t>::max());
 
     // The next record into `record` (its storage is reused); false at the end
-    // of the text. Throws CsvError.
+    // of the text. Throws helper::Refused.
     bool next(CsvRecord& record);
 
 private:
@@ -63,7 +56,7 @@ private:
     std::size_t line_ = 1;
 };
 
-// All records of a CSV text. Throws CsvError.
+// All records of a CSV text. Throws helper::Refused.
 std::vector<CsvRecord> parseCsv(std::string_view text, char separator = ',');
 
 // The separator of a text whose first line names its columns: whichever of

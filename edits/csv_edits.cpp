@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "ascii.h"
 #include "catalogue.h"
 #include "grid_columns.h"
 #include "csv.h"
@@ -14,6 +15,9 @@
 namespace edits {
 
 namespace {
+
+using helper::Refusal;
+using helper::Why;
 
 constexpr std::size_t excerptCharacters = 40;
 
@@ -67,7 +71,7 @@ bool allEmpty(const std::vector<std::string>& fields) {
 std::optional<std::string> wholeNumber(std::string_view text) {
     const std::size_t point = text.find('.');
     const std::string_view digits = text.substr(0, point);
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    if (!helper::isDigitsOnly(digits)) return std::nullopt;
     if (point != std::string_view::npos) {
         const std::string_view fraction = text.substr(point + 1);
         if (fraction.empty() || fraction.find_first_not_of('0') != std::string_view::npos) return std::nullopt;
@@ -87,15 +91,14 @@ public:
 
     CsvEdits read(std::string_view fileBytes) {
         if (fileBytes.size() > maxCsvBytes) {
-            refuse(0, "", "the file is larger than " + std::to_string(maxCsvBytes >> 20) +
-                              " MiB; a list of edits is a few KiB (is it the right file?)");
+            refuse(Refusal(Why::listTooLarge).with({maxCsvBytes >> 20}));
             return std::move(edits_);
         }
         DecodedText decoded;
         try {
             decoded = decodeText(fileBytes);
-        } catch (const TextError& error) {
-            refuse(error.line(), "", std::string("not a CSV file: ") + error.what());
+        } catch (const helper::Refused& error) {
+            refuse(notCsv(error.refusal()));
             return std::move(edits_);
         }
         separator_ = detectSeparator(decoded.text);
@@ -113,18 +116,20 @@ public:
                 readCaptions(record);
                 if (!edits_.refusals.empty()) break;
             }
-            if (!captioned) {
-                refuse(1, "", "the file is empty; its first line names the columns (" + captionList() + ")");
-            }
-        } catch (const CsvError& error) {
-            refuse(error.line(), "", std::string("not a CSV file: ") + error.what());
+            if (!captioned) refuse(Refusal(Why::listEmpty).onLine(1).quoting({captionList()}));
+        } catch (const helper::Refused& error) {
+            refuse(notCsv(error.refusal()));
         }
         return std::move(edits_);
     }
 
 private:
-    void refuse(std::size_t line, std::string_view column, std::string reason) {
-        edits_.refusals.add(line, column, std::move(reason));
+    void refuse(Refusal refusal) { edits_.refusals.add(std::move(refusal)); }
+
+    // Text or CSV syntax that the reader refused, with its line.
+    static Refusal notCsv(const Refusal& why) {
+        const std::size_t line = why.line;
+        return Refusal(Why::notCsv).onLine(line).alsoSay(Refusal(why).onLine(0));
     }
 
     void readCaptions(const CsvRecord& captions) {
@@ -135,35 +140,33 @@ private:
             captionedFields_ = field + 1;
             const auto column = columnByCaption(caption);
             if (!column) {
-                const Excerpt shown = excerptOf(caption);
-                refuse(captions.line, shown.text + (shown.cut ? "..." : ""),
-                       "unknown column " + quotedExcerpt(caption) + "; the columns are " + captionList());
+                refuse(Refusal(Why::unknownColumn)
+                           .onLine(captions.line)
+                           .inColumn(excerpt(caption))
+                           .quoting({excerpt(caption), captionList()}));
             } else if (fieldOf_[*column]) {
-                refuse(captions.line, caption, "the column appears twice");
+                refuse(Refusal(Why::columnTwice).onLine(captions.line).inColumn(caption));
             } else {
                 fieldOf_[*column] = field;
                 fieldColumns_[field] = *column;
             }
         }
         if (!fieldOf_[keyListed]) {
-            refuse(captions.line, "", "no " + std::string(listColumns[keyListed].caption) +
-                                          " column: it names the action of each line");
+            refuse(Refusal(Why::noKeyColumn).onLine(captions.line).quoting({std::string(listColumns[keyListed].caption)}));
         }
     }
 
     void readAction(const CsvRecord& record) {
         const std::vector<std::string>& fields = record.fields;
         if (fields.size() < captionedFields_) {
-            refuse(record.line, "", std::to_string(fields.size()) + (fields.size() == 1 ? " field" : " fields") +
-                                        " where the caption line has " + std::to_string(captionedFields_));
+            refuse(Refusal(Why::fieldCount).onLine(record.line).with({fields.size(), captionedFields_}));
             return;
         }
         bool stray = false;
         for (std::size_t field = 0; field < fields.size(); ++field) {
             if (field < fieldColumns_.size() && fieldColumns_[field]) continue;
             if (fields[field].empty()) continue;
-            refuse(record.line, "", "field " + std::to_string(field + 1) + " holds " + quotedExcerpt(fields[field]) +
-                                        " in a column without a caption");
+            refuse(Refusal(Why::strayField).onLine(record.line).with({field + 1}).quoting({excerpt(fields[field])}));
             stray = true;
         }
         if (stray) return;
@@ -172,8 +175,11 @@ private:
         const std::optional<std::size_t> row = placed ? rowByPlace(record) : rowByKey(record);
         if (!row) return;
         if (const std::size_t first = listedOn_[*row]) {
-            refuse(record.line, listColumns[keyListed].caption,
-                   "action number " + key(*row) + " is listed twice, first on line " + std::to_string(first));
+            refuse(Refusal(Why::listedTwice)
+                       .onLine(record.line)
+                       .inColumn(std::string(listColumns[keyListed].caption))
+                       .quoting({key(*row)})
+                       .with({first}));
             return;
         }
         listedOn_[*row] = record.line;
@@ -213,19 +219,30 @@ private:
         const std::string& slotText = field(record, slotListed);
         const auto file = wholeNumber(fileText);
         const auto slot = wholeNumber(slotText);
-        if (!file) refuse(record.line, listColumns[fileListed].caption, quotedExcerpt(fileText) + " is not a file index");
-        if (!slot) refuse(record.line, listColumns[slotListed].caption, quotedExcerpt(slotText) + " is not a slot");
+        if (!file) {
+            refuse(Refusal(Why::notFileIndex)
+                       .onLine(record.line)
+                       .inColumn(std::string(listColumns[fileListed].caption))
+                       .quoting({excerpt(fileText)}));
+        }
+        if (!slot) {
+            refuse(Refusal(Why::notSlot)
+                       .onLine(record.line)
+                       .inColumn(std::string(listColumns[slotListed].caption))
+                       .quoting({excerpt(slotText)}));
+        }
         if (!file || !slot) return std::nullopt;
         const auto found = byPlace_.find({*file, *slot});
         if (found == byPlace_.end()) {
-            refuse(record.line, "", "no action is in file " + *file + ", slot " + *slot);
+            refuse(Refusal(Why::noActionAt).onLine(record.line).quoting({*file, *slot}));
             return std::nullopt;
         }
         const std::string& keyText = field(record, keyListed);
         if (wholeNumber(keyText) != wholeNumber(key(found->second))) {
-            refuse(record.line, listColumns[keyListed].caption,
-                   quotedExcerpt(keyText) + " is not the action number of file " + *file + ", slot " + *slot +
-                       ", which is " + key(found->second));
+            refuse(Refusal(Why::keyNotOfPlace)
+                       .onLine(record.line)
+                       .inColumn(std::string(listColumns[keyListed].caption))
+                       .quoting({excerpt(keyText), *file, *slot, key(found->second)}));
             return std::nullopt;
         }
         return found->second;
@@ -237,8 +254,11 @@ private:
         const std::string& keyText = field(record, keyListed);
         const auto found = byKey_.find(keyText);
         if (found == byKey_.end()) {
-            refuse(record.line, listColumns[keyListed].caption,
-                   "unknown action number " + quotedExcerpt(keyText) + leadingZeroHint(keyText));
+            refuse(withLeadingZeroHint(Refusal(Why::unknownActionKey)
+                                           .onLine(record.line)
+                                           .inColumn(std::string(listColumns[keyListed].caption))
+                                           .quoting({excerpt(keyText)}),
+                                       keyText));
             return std::nullopt;
         }
         const helper::ActionRow& row = rows_[found->second];
@@ -246,12 +266,15 @@ private:
         for (const std::size_t column : {fileListed, slotListed}) {
             if (!fieldOf_[column]) continue;
             const bool file = column == fileListed;
-            const std::string expected = std::to_string(file ? row.fileIndex : row.actIndex);
+            const int expected = file ? row.fileIndex : row.actIndex;
             const std::string& text = field(record, column);
-            if (wholeNumber(text) == expected) continue;
-            refuse(record.line, listColumns[column].caption,
-                   quotedExcerpt(text) + " does not match action number " + keyText + ", which is " +
-                       (file ? "in file " : "slot ") + expected + leadingZeroHint(keyText));
+            if (wholeNumber(text) == std::to_string(expected)) continue;
+            refuse(withLeadingZeroHint(Refusal(file ? Why::keyNotOfFile : Why::keyNotOfSlot)
+                                           .onLine(record.line)
+                                           .inColumn(std::string(listColumns[column].caption))
+                                           .quoting({excerpt(text), keyText})
+                                           .with({static_cast<std::uint64_t>(expected)}),
+                                       keyText));
             agrees = false;
         }
         if (!agrees) return std::nullopt;
@@ -260,12 +283,11 @@ private:
 
     // Why a key may be unknown or belong to another action: a spreadsheet that
     // took it for a number and dropped its leading zero ("05" -> "5").
-    std::string leadingZeroHint(const std::string& keyText) const {
-        if (keyText.empty() || keyText.find_first_not_of("0123456789") != std::string::npos) return "";
-        if (!byKey_.count("0" + keyText)) return "";
-        return " (action number 0" + keyText + " without its leading 0? Keep the columns " +
-               std::string(listColumns[fileListed].caption) + " and " + std::string(listColumns[slotListed].caption) +
-               " in the file, or 动作序号 a text column in the spreadsheet)";
+    Refusal withLeadingZeroHint(Refusal refusal, const std::string& keyText) const {
+        if (helper::isDigitsOnly(keyText) && byKey_.count("0" + keyText)) {
+            refusal.alsoSay(Refusal(Why::leadingZeroLost).quoting({keyText}));
+        }
+        return refusal;
     }
 
     const std::vector<helper::ActionRow>& rows_;
@@ -281,9 +303,9 @@ private:
 
 }  // namespace
 
-void Refusals::add(std::size_t line, std::string_view column, std::string reason) {
+void Refusals::add(Refusal refusal) {
     ++count;
-    if (listed.size() < listedRefusals) listed.push_back({line, std::string(column), std::move(reason)});
+    if (listed.size() < listedRefusals) listed.push_back(std::move(refusal));
 }
 
 Refusals mergeRefusals(const Refusals& first, const Refusals& second) {
@@ -302,9 +324,9 @@ CsvEdits readCsvEdits(std::string_view fileBytes, const std::vector<helper::Acti
     return EditReader(rows).read(fileBytes);
 }
 
-std::string quotedExcerpt(std::string_view text) {
-    const Excerpt excerpt = excerptOf(text);
-    return '"' + excerpt.text + '"' + (excerpt.cut ? "... (" + std::to_string(text.size()) + " bytes)" : "");
+std::string excerpt(std::string_view text) {
+    const Excerpt shown = excerptOf(text);
+    return shown.cut ? shown.text + "..." : shown.text;
 }
 
 }  // namespace edits

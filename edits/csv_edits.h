@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "action_row.h"
+#include "refusal.h"
 
 namespace edits {
 
@@ -21,22 +22,19 @@ inline constexpr std::size_t maxCsvBytes = std::size_t{4} << 20;
 // A line may hold as many fields as a spreadsheet has columns.
 inline constexpr std::size_t maxFieldsPerLine = 16384;
 
-struct Refusal {
-    std::size_t line;     // line of the CSV text, from 1; 0 when the file as a whole is refused
-    std::string column;   // caption of the refused cell; empty when the line as a whole is refused
-    std::string reason;
-};
-
 // Refusals in line order. Only the first `listedRefusals` are kept and the
 // rest counted, so that a file of many bad lines costs neither memory nor a
 // flood of messages.
 inline constexpr std::size_t listedRefusals = 100;
 
+// Each names its line of the CSV text (from 1; 0 when the file as a whole is
+// refused) and the caption of the refused cell (empty when the line as a
+// whole is refused).
 struct Refusals {
-    std::vector<Refusal> listed;
+    std::vector<helper::Refusal> listed;
     std::size_t count = 0;
 
-    void add(std::size_t line, std::string_view column, std::string reason);
+    void add(helper::Refusal refusal);
     bool empty() const { return count == 0; }
 };
 
@@ -71,8 +69,8 @@ struct CsvEdits {
 // Throws only when the system cannot convert code page 936 text at all.
 CsvEdits readCsvEdits(std::string_view fileBytes, const std::vector<helper::ActionRow>& rows);
 
-// A cell's text in a message: quoted, control characters made visible, and
-// cut after a few dozen characters.
-std::string quotedExcerpt(std::string_view text);
+// A cell's text as a refusal quotes it: control characters made visible, and
+// cut after a few dozen characters ("...").
+std::string excerpt(std::string_view text);
 
 }  // namespace edits

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "ascii.h"
 #include "catalogue.h"
 #include "cell_values.h"
 #include "grid_columns.h"
@@ -23,17 +24,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using helper::Refusal;
+using helper::Why;
+
 constexpr std::size_t listedCsvRefusals = 5;  // a message box shows a few; the CLI lists them all
 
-const std::string whatMayBeDropped =
-    "可以拖入：装有 wpNN.col 和 wpNN_01.col 的文件夹，这两个文件，或一个 CSV 文件（brindlemark-cli list 的格式）";
-
 // Ends the reading of a drop with its refusal.
-struct Refused {
-    DropRefusal refusal;
+struct DropRefused {
+    Refusal refusal;
 };
 
-[[noreturn]] void refuse(fs::path path, std::string reason) { throw Refused{{std::move(path), std::move(reason)}}; }
+[[noreturn]] void refuse(Refusal refusal) { throw DropRefused{std::move(refusal)}; }
+
+// A refusal that explains what may be dropped instead.
+Refusal withWhatMayBeDropped(Refusal refusal) { return std::move(refusal).alsoSay(Refusal(Why::whatMayBeDropped)); }
 
 std::string lowerAscii(std::string text) {
     for (char& c : text) {
@@ -44,8 +48,6 @@ std::string lowerAscii(std::string text) {
 
 std::string fileName(const fs::path& path) { return lowerAscii(helper::pathText(path.filename())); }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 // What a name like "wp03.col" or "WP03_01.COL" says: the NN and the file index.
 struct CollisionName {
     std::string code;
@@ -54,7 +56,7 @@ struct CollisionName {
 
 std::optional<CollisionName> collisionName(const fs::path& path) {
     const std::string name = fileName(path);
-    if (name.size() < 8 || name.compare(0, 2, "wp") != 0 || !isDigit(name[2]) || !isDigit(name[3])) {
+    if (name.size() < 8 || name.compare(0, 2, "wp") != 0 || !helper::isAsciiDigit(name[2]) || !helper::isAsciiDigit(name[3])) {
         return std::nullopt;
     }
     const std::string rest = name.substr(4);
@@ -93,13 +95,14 @@ Request folderRequest(const fs::path& folder) {
         fs::path& slot = found[name->code][static_cast<std::size_t>(name->fileIndex)];
         if (!slot.empty()) {
             // Only where names differ in case alone, on a file system that tells them apart.
-            refuse(folder, "文件夹里有两个 " + helper::collisionFileName(name->code, name->fileIndex) + "：" +
-                               helper::pathText(slot.filename()) + " 和 " +
-                               helper::pathText(entry->path().filename()));
+            refuse(Refusal(Why::dropNameTwice)
+                       .file(folder)
+                       .quoting({helper::collisionFileName(name->code, name->fileIndex), helper::pathText(slot.filename()),
+                                 helper::pathText(entry->path().filename())}));
         }
         slot = entry->path();
     }
-    if (error) refuse(folder, error.message());
+    if (error) refuse(Refusal(Why::systemError).doing(helper::Doing::reading).file(folder).because(error.message()));
 
     std::vector<std::string> complete;
     for (const auto& [code, files] : found) {
@@ -110,17 +113,18 @@ Request folderRequest(const fs::path& folder) {
         return {code, found[code], {}};
     }
     if (complete.size() > 1) {
-        std::string codes;
-        for (const std::string& code : complete) codes += (codes.empty() ? "wp" : "、wp") + code;
-        refuse(folder, "文件夹里有不止一种武器的碰撞文件（" + codes + "），请只拖入其中一对");
+        Refusal several = Refusal(Why::dropSeveralFamilies).file(folder);
+        for (const std::string& code : complete) several.texts.push_back("wp" + code);
+        refuse(std::move(several));
     }
     if (!found.empty()) {
         const auto& [code, files] = *found.begin();
         const int present = files[0].empty() ? 1 : 0;
-        refuse(folder, "文件夹里有 " + helper::collisionFileName(code, present) + "，但没有 " +
-                           helper::collisionFileName(code, 1 - present));
+        refuse(Refusal(Why::dropPartnerMissing)
+                   .file(folder)
+                   .quoting({helper::collisionFileName(code, present), helper::collisionFileName(code, 1 - present)}));
     }
-    refuse(folder, "文件夹里没有 wpNN.col 和 wpNN_01.col。\n" + whatMayBeDropped);
+    refuse(withWhatMayBeDropped(Refusal(Why::dropNoPair).file(folder)));
 }
 
 Request classify(const std::vector<fs::path>& paths) {
@@ -129,11 +133,12 @@ Request classify(const std::vector<fs::path>& paths) {
         std::error_code error;
         if (fs::is_directory(path, error)) return folderRequest(path);
         if (const auto name = collisionName(path)) {
-            refuse(path, "请把 " + helper::collisionFileName(name->code, 0) + " 和 " +
-                             helper::collisionFileName(name->code, 1) + " 一起拖入，或拖入它们所在的文件夹");
+            refuse(Refusal(Why::dropPairNeeded)
+                       .file(path)
+                       .quoting({helper::collisionFileName(name->code, 0), helper::collisionFileName(name->code, 1)}));
         }
         if (isListName(path)) return {"", {}, path};
-        refuse(path, "它不是 CSV 文件，也不是碰撞文件。\n" + whatMayBeDropped);
+        refuse(withWhatMayBeDropped(Refusal(Why::dropNeitherListNorPair).file(path)));
     }
     if (paths.size() == 2) {
         const auto first = collisionName(paths[0]);
@@ -144,32 +149,33 @@ Request classify(const std::vector<fs::path>& paths) {
             request.files[static_cast<std::size_t>(second->fileIndex)] = paths[1];
             return request;
         }
-        refuse({}, "拖入的两个文件不是同一种武器的 wpNN.col 和 wpNN_01.col。\n" + whatMayBeDropped);
+        refuse(withWhatMayBeDropped(Refusal(Why::dropNotAPair)));
     }
-    refuse({}, "一次拖入了 " + std::to_string(paths.size()) + " 个文件或文件夹。\n" + whatMayBeDropped);
+    refuse(withWhatMayBeDropped(Refusal(Why::dropTooMany).with({paths.size()})));
 }
 
 // The bytes of a dropped file, which is never written: a regular file of at
 // most `maxBytes`, or one byte more to tell a larger one.
 Bytes readDropped(const fs::path& path, std::size_t maxBytes) {
-    if (!helper::isRegularFile(path)) refuse(path, "it is not a regular file");
+    if (!helper::isRegularFile(path)) refuse(Refusal(Why::notRegularFile).file(path));
     try {
         return helper::readFileStart(path, maxBytes + 1);
-    } catch (const helper::FileError& failure) {
-        refuse(path, failure.reason());
+    } catch (const helper::Refused& failure) {
+        // The path is the drop's, the system's words stay.
+        refuse(Refusal(failure.refusal()).doing(helper::Doing::nothing).file(path));
     }
 }
 
 // The family's templates as a load reads them.
 FamilyFiles familyTemplates(const std::string& code, const helper::Folders& folders) {
     if (!helper::hasTemplates(code, folders)) {
-        refuse({}, familyName(code) + "没有模板：请把 " + helper::collisionFileName(code, 0) + " 和 " +
-                       helper::collisionFileName(code, 1) + " 放进程序所在文件夹的 res 文件夹里");
+        refuse(Refusal(Why::dropNoTemplates)
+                   .quoting({familyName(code), helper::collisionFileName(code, 0), helper::collisionFileName(code, 1)}));
     }
     try {
         return templateFiles(folders, code);
-    } catch (const helper::FileError& failure) {
-        refuse({}, "载入失败：" + helper::pathText(failure.path()) + "\n" + failure.reason());
+    } catch (const helper::Refused& failure) {
+        refuse(Refusal(Why::dropTemplatesUnusable).alsoSay(failure.refusal()));
     }
 }
 
@@ -187,26 +193,24 @@ std::vector<helper::ActionRow> droppedRows(const fs::path& path, const FamilyFil
                                            const std::vector<helper::ActionRow>& templateRows) {
     const Bytes bytes = readDropped(path, maxCollisionBytes);
     if (bytes.size() > maxCollisionBytes) {
-        refuse(path, "the file is larger than " + std::to_string(maxCollisionBytes >> 20) +
-                         " MiB; a collision file is a few dozen KiB");
+        refuse(Refusal(Why::dropTooLarge).file(path).with({maxCollisionBytes >> 20}));
     }
     const helper::LayoutWalk walk = helper::walkCollisionFile(bytes.data(), bytes.size());
-    if (!walk.ok()) refuse(path, walk.faultText());
+    if (!walk.ok()) refuse(Refusal(*walk.fault).file(path));
 
     const auto file = static_cast<std::size_t>(fileIndex);
     const helper::CollisionLayout& expected = templates.layouts[file];
     const helper::CollisionLayout& layout = walk.layout;
     const std::string family = familyName(templates.weaponType);
     if (layout.recordTable != expected.recordTable || layout.recordCount != expected.recordCount) {
-        refuse(path, "its record table starts at " + std::to_string(layout.recordTable) + " and holds " +
-                         std::to_string(layout.recordCount) + " records; the templates of " + family +
-                         " have theirs at " + std::to_string(expected.recordTable) + " with " +
-                         std::to_string(expected.recordCount) + " (a file of another family, or of another version?)");
+        refuse(Refusal(Why::dropTableDiffers)
+                   .file(path)
+                   .with({layout.recordTable, layout.recordCount, expected.recordTable, expected.recordCount})
+                   .quoting({family}));
     }
     const Bytes& original = templates.bytes[file];
     if (bytes.size() != original.size()) {
-        refuse(path, "it is " + std::to_string(bytes.size()) + " bytes long, the template of " + family + " " +
-                         std::to_string(original.size()) + ": an export would not keep the difference");
+        refuse(Refusal(Why::dropLengthDiffers).file(path).with({bytes.size(), original.size()}).quoting({family}));
     }
     const std::vector<bool> edited = slotsOfFile(templateRows, fileIndex, layout.recordCount);
     const std::size_t tableEnd = layout.recordOffset(static_cast<int>(layout.recordCount));
@@ -217,10 +221,7 @@ std::vector<helper::ActionRow> droppedRows(const fs::path& path, const FamilyFil
         if (inTable && edited[slot] && helper::isEditableByte((offset - layout.recordTable) % helper::recordSize)) {
             continue;
         }
-        refuse(path, "byte " + std::to_string(offset) +
-                         (inTable ? " (in the record of slot " + std::to_string(slot) + ")" : "") +
-                         " differs from the template of " + family +
-                         ", and the editor does not edit it: an export would not keep it");
+        refuse(Refusal(Why::dropByteDiffers).file(path).with({offset, inTable ? slot + 1 : 0}).quoting({family}));
     }
 
     std::vector<helper::ActionRow> rows;
@@ -229,9 +230,10 @@ std::vector<helper::ActionRow> droppedRows(const fs::path& path, const FamilyFil
         const bool action = std::any_of(rows.begin(), rows.end(),
                                         [slot](const helper::ActionRow& row) { return row.actIndex == slot; });
         if (edited[static_cast<std::size_t>(slot)] && !action) {
-            const int damage = bytes[layout.recordOffset(slot) + helper::damageTypeOffset];
-            refuse(path, "the record of slot " + std::to_string(slot) + " has the damage type " +
-                             std::to_string(damage) + ", which is none of 1 (切断), 2 (打击) and 3 (弹)");
+            const std::uint8_t damage = bytes[layout.recordOffset(slot) + helper::damageTypeOffset];
+            refuse(Refusal(Why::dropDamageTypeNotEditable)
+                       .file(path)
+                       .with({static_cast<std::uint64_t>(slot), damage}));
         }
     }
     return rows;
@@ -256,17 +258,13 @@ std::vector<CellText> pairCells(const Request& request, const FamilyFiles& templ
     return cells;
 }
 
-std::string csvRefusalsText(const Refusals& refusals) {
-    std::string text;
+// A refused list: the first few of its refusals, and how many there are.
+Refusal listRefusal(const fs::path& path, const Refusals& refusals) {
+    Refusal refusal = Refusal(Why::dropListRefused).file(path).with({refusals.count});
     for (std::size_t i = 0; i < refusals.listed.size() && i < listedCsvRefusals; ++i) {
-        const Refusal& refusal = refusals.listed[i];
-        if (!text.empty()) text += "\n";
-        if (refusal.line) text += "第" + std::to_string(refusal.line) + "行，";
-        if (!refusal.column.empty()) text += refusal.column + "：";
-        text += refusal.reason;
+        refusal.alsoSay(refusals.listed[i]);
     }
-    if (refusals.count > listedCsvRefusals) text += "\n……共 " + std::to_string(refusals.count) + " 处";
-    return text;
+    return refusal;
 }
 
 // The cells a list gives a value for: damage types and values, as the file
@@ -275,7 +273,7 @@ std::vector<CellText> listCells(const fs::path& path, const std::vector<helper::
     const Bytes bytes = readDropped(path, maxCsvBytes);
     const CsvEdits edits =
         readCsvEdits(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), templateRows);
-    if (!edits.refusals.empty()) refuse(path, csvRefusalsText(edits.refusals));
+    if (!edits.refusals.empty()) refuse(listRefusal(path, edits.refusals));
     std::vector<CellText> cells;
     for (const ActionEdit& action : edits.actions) {
         for (const CellEdit& cell : action.cells) {
@@ -290,10 +288,10 @@ DropPlan plan(const std::vector<fs::path>& paths, std::string_view selectedFamil
     if (request.code.empty()) {
         const std::string_view family = selectedFamily.empty() ? listFamilyWithoutSelection : selectedFamily;
         const auto code = helper::weaponTypeCode(family);
-        if (!code) refuse({}, "“" + std::string(family) + "”不是武器类型");
+        if (!code) refuse(Refusal(Why::dropNotAFamily).quoting({std::string(family)}));
         request.code = std::string(*code);
     } else if (familyName(request.code).empty()) {
-        refuse(request.files[0], "wp" + request.code + " 不是任何武器类型的文件（wp00 到 wp13）");
+        refuse(Refusal(Why::dropNoSuchFamily).file(request.files[0]).quoting({request.code}));
     }
 
     const FamilyFiles templates = familyTemplates(request.code, folders);
@@ -309,13 +307,11 @@ DropDecision decideDrop(const std::vector<fs::path>& paths, std::string_view sel
                         const helper::Folders& folders) {
     try {
         return plan(paths, selectedFamily, folders);
-    } catch (const Refused& refused) {
+    } catch (const DropRefused& refused) {
         return refused.refusal;
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception& failure) {
+    } catch (const helper::Refused& failure) {
         // The system could not convert a list's code page, or the like.
-        return DropRefusal{{}, failure.what()};
+        return failure.refusal();
     }
 }
 

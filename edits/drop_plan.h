@@ -29,6 +29,7 @@
 #include "action_row.h"
 #include "folders.h"
 #include "grid_columns.h"
+#include "refusal.h"
 
 namespace edits {
 
@@ -44,12 +45,9 @@ struct DropPlan {
     std::vector<CellText> cells;          // grid row n is rows[n - 1]
 };
 
-struct DropRefusal {
-    std::filesystem::path path;  // the file or folder refused; empty when the drop as a whole is
-    std::string reason;
-};
-
-using DropDecision = std::variant<DropPlan, DropRefusal>;
+// A refusal names the file or folder refused (`path`), none when the drop as a
+// whole is.
+using DropDecision = std::variant<DropPlan, helper::Refusal>;
 
 // Reads and checks the dropped paths. `selectedFamily` is the text of the
 // selector's selected item, "" when none is selected. Throws nothing but

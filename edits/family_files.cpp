@@ -68,9 +68,10 @@ void requireTablesOf(const FamilyFiles& templates, const FamilyFiles& files, con
         const std::size_t expected = templates.layouts[i].recordTable;
         const std::size_t found = files.layouts[i].recordTable;
         if (found != expected) {
-            throw helper::FileError("cannot compare", familyFile(folder, files.weaponType, fileIndex),
-                                    "its record table starts at " + std::to_string(found) + ", the template's at " +
-                                        std::to_string(expected));
+            throw helper::Refused(helper::Refusal(helper::Why::tableNotAsTemplate)
+                                      .doing(helper::Doing::comparing)
+                                      .file(familyFile(folder, files.weaponType, fileIndex))
+                                      .with({found, expected}));
         }
     }
 }

@@ -14,18 +14,19 @@
 #include "action_row.h"
 #include "collision_layout.h"
 #include "folders.h"
+#include "staging.h"
 
 namespace edits {
 
 // The family of a command without --family: the great sword.
 inline constexpr std::string_view defaultFamily = "00";
-inline constexpr int fileCount = 2;
+inline constexpr int fileCount = helper::filesPerFamily;
 
 using Bytes = std::vector<std::uint8_t>;
 
 // wpNN.col (file index 0) and wpNN_01.col (file index 1) of one family.
 struct FamilyFiles {
-    std::array<Bytes, fileCount> bytes;
+    helper::FilePair bytes;
     std::string weaponType{defaultFamily};
     // The layout of each file, walked without fault; the record tables are
     // where the catalogue places them for a family it has offsets for.
@@ -41,7 +42,7 @@ std::optional<std::string> familyCode(std::string_view text);
 helper::Folders programFolders(const std::filesystem::path& programFolder);
 
 // The two files of a family, read from `sources`, after the walk: throws
-// FileError naming the source of a file that does not follow the layout or
+// Refused naming the source of a file that does not follow the layout or
 // whose record table is not where the catalogue places it.
 FamilyFiles checkedFamily(std::string_view weaponType, std::array<Bytes, fileCount> bytes,
                           const std::array<std::filesystem::path, fileCount>& sources);
@@ -56,7 +57,7 @@ FamilyFiles folderFiles(const std::filesystem::path& folder, std::string_view we
 // The paths of the two files in `folder`.
 std::filesystem::path familyFile(const std::filesystem::path& folder, std::string_view weaponType, int fileIndex);
 
-// Refuses (FileError naming the file in `folder`) files whose record tables
+// Refuses (Refused naming the file in `folder`) files whose record tables
 // are not where the templates have theirs: their bytes cannot be compared.
 void requireTablesOf(const FamilyFiles& templates, const FamilyFiles& files, const std::filesystem::path& folder);
 

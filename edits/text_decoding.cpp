@@ -87,10 +87,10 @@ std::string utf8FromUtf16(std::string_view bytes, bool bigEndian) {
                 continue;
             }
         }
-        if (code >= 0xD800 && code <= 0xDFFF) throw TextError(lineAfter(out), "the UTF-16 text holds half a character");
+        if (code >= 0xD800 && code <= 0xDFFF) throw helper::Refused(helper::Refusal(helper::Why::utf16HalfCharacter).onLine(lineAfter(out)));
         appendUtf8(out, code);
     }
-    if (i < bytes.size()) throw TextError(lineAfter(out), "the UTF-16 text ends in the middle of a character");
+    if (i < bytes.size()) throw helper::Refused(helper::Refusal(helper::Why::utf16CutShort).onLine(lineAfter(out)));
     return out;
 }
 
@@ -116,9 +116,9 @@ DecodedText decodeText(std::string_view bytes) {
     if (marked) bytes.remove_prefix(utf8Mark.size());
     const std::size_t invalidLine = firstInvalidUtf8Line(bytes);
     if (invalidLine == 0) return {std::string(bytes), TextEncoding::utf8};
-    if (marked) throw TextError(invalidLine, "the text begins as UTF-8 but is not UTF-8 (save the file as CSV in UTF-8)");
+    if (marked) throw helper::Refused(helper::Refusal(helper::Why::markedUtf8NotUtf8).onLine(invalidLine));
     if (auto text = utf8FromCodePage936(bytes)) return {std::move(*text), TextEncoding::codePage936};
-    throw TextError(invalidLine, "the text is neither UTF-8 nor GBK (code page 936); save the file as CSV in UTF-8");
+    throw helper::Refused(helper::Refusal(helper::Why::neitherUtf8NorGbk).onLine(invalidLine));
 }
 
 }  // namespace edits

@@ -6,9 +6,10 @@
 #pragma once
 
 #include <cstddef>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "refusal.h"
 
 namespace edits {
 
@@ -19,19 +20,10 @@ struct DecodedText {
     TextEncoding encoding;
 };
 
-// Bytes that are none of those texts.
-class TextError : public std::runtime_error {
-public:
-    TextError(std::size_t line, const std::string& reason) : std::runtime_error(reason), line_(line) {}
-    std::size_t line() const { return line_; }
-
-private:
-    std::size_t line_;
-};
 
 // A byte-order mark decides: UTF-8's, or UTF-16's in either byte order. Without
 // one, bytes that are valid UTF-8 are UTF-8 (all ASCII text is); others are
-// read in code page 936. Throws TextError, with the line of the first byte
+// read in code page 936. Throws helper::Refused, with the line of the first byte
 // that is not UTF-8 when the bytes are text in neither.
 DecodedText decodeText(std::string_view bytes);
 

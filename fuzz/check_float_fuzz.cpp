@@ -12,12 +12,14 @@
 #include "float32.h"
 #include "format_float.h"
 #include "fuzz_support.h"
+#include "refusal_texts.h"
 
 namespace {
 
-bool isReason(std::string_view reason) {
-    for (const std::string_view known : {reasons::notANumber, reasons::tooLarge, reasons::leadingPoint,
-                                         reasons::trailingPoint, reasons::tooManyDecimals}) {
+bool isReason(helper::Why reason) {
+    using helper::Why;
+    for (const Why known : {Why::notANumber, Why::numberTooLarge, Why::leadingPoint, Why::trailingPoint,
+                            Why::tooManyDecimals}) {
         if (reason == known) return true;
     }
     return false;
@@ -67,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const FloatCheck again = ui_checkFloat(shown);
     if (!again.ok || bitsOf(static_cast<float>(again.value)) != bitsOf(stored)) {
         fuzz::fail("the display text of an accepted value's float is accepted and stands for that float",
-                   fuzz::visible(text) + " is shown as " + shown + (again.ok ? "" : ", refused: " + again.reason));
+                   fuzz::visible(text) + " is shown as " + shown + (again.ok ? "" : ", refused: " + edits::reasonText(helper::Refusal(again.reason), edits::Language::english)));
     }
     return 0;
 }

@@ -24,6 +24,7 @@
 #include "collision_layout.h"
 #include "format_float.h"
 #include "fuzz_support.h"
+#include "refusal_texts.h"
 #include "records.h"
 #include "text_decoding.h"
 
@@ -102,13 +103,15 @@ void checkWalk(const fuzz::ExactCopy& file, const helper::LayoutWalk& walk) {
     }
 
     if (walk.fault) {
-        fuzz::require(walk.fault->offset <= size, "a fault lies at an offset within the buffer");
-        fuzz::require(!walk.fault->reason.empty(), "a fault gives its reason");
-        fuzz::require(walk.faultText() == at(walk.fault->offset) + ": " + walk.fault->reason,
-                      "the fault's text names its offset and reason");
+        fuzz::require(walk.fault->offset && *walk.fault->offset <= size, "a fault lies at an offset within the buffer");
+        const std::string english = edits::reasonText(*walk.fault, edits::Language::english);
+        const std::string chinese = edits::reasonText(*walk.fault, edits::Language::chinese);
+        fuzz::require(english.rfind(at(*walk.fault->offset) + ": ", 0) == 0 && english.size() > at(0).size() + 4,
+                      "the fault's text names its offset and gives a reason");
+        fuzz::require(chinese.rfind("位置 " + std::to_string(*walk.fault->offset) + "：", 0) == 0,
+                      "the fault's Chinese text names its offset too");
         return;
     }
-    fuzz::require(walk.faultText().empty(), "a walk without fault has no fault text");
     fuzz::require(layout.blocks.size() == kinds.size(), "a whole file has every block of the layout");
     fuzz::require(end == size, "the blocks of a whole file cover it exactly");
     fuzz::require(layout.recordsRead == layout.recordCount, "every record of a whole file is read");

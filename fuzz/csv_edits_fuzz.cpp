@@ -18,17 +18,22 @@
 #include "apply_edits.h"
 #include "float32.h"
 #include "fuzz_support.h"
+#include "refusal_texts.h"
 #include "records.h"
 
 namespace {
 
-void checkRefusals(const std::vector<edits::Refusal>& listed, std::size_t count) {
+void checkRefusals(const std::vector<helper::Refusal>& listed, std::size_t count) {
     fuzz::require(listed.size() <= edits::listedRefusals && listed.size() <= count,
                   "at most listedRefusals refusals are listed, and no more than counted");
     fuzz::require(std::is_sorted(listed.begin(), listed.end(),
-                                 [](const edits::Refusal& a, const edits::Refusal& b) { return a.line < b.line; }),
+                                 [](const helper::Refusal& a, const helper::Refusal& b) { return a.line < b.line; }),
                   "refusals are listed in line order");
-    for (const edits::Refusal& refusal : listed) fuzz::require(!refusal.reason.empty(), "a refusal gives a reason");
+    for (const helper::Refusal& refusal : listed) {
+        fuzz::require(!edits::reasonText(refusal, edits::Language::english).empty() &&
+                          !edits::reasonText(refusal, edits::Language::chinese).empty(),
+                      "a refusal gives a reason in both languages");
+    }
 }
 
 void checkReading(std::string_view bytes, const std::vector<helper::ActionRow>& rows) {
@@ -42,7 +47,7 @@ void checkReading(std::string_view bytes, const std::vector<helper::ActionRow>& 
         fuzz::require(action.line > previousLine, "edits are in line order, one per line");
         previousLine = action.line;
         for (const edits::CellEdit& cell : action.cells) {
-            const edits::ColumnKind kind = edits::columns.at(cell.column).kind;
+            const edits::ColumnKind kind = edits::listColumns.at(cell.column).kind;
             fuzz::require(kind == edits::ColumnKind::damageType || kind == edits::ColumnKind::value,
                           "an edited cell is a damage type or a value");
         }

@@ -27,8 +27,8 @@ void checkWithSeparator(std::string_view text, char separator, std::size_t lines
                           "each record starts on a later line than the one before");
             records.push_back(record);
         }
-    } catch (const edits::CsvError& error) {
-        fuzz::require(error.line() >= 1 && error.line() <= lines, "an error names a line of the text");
+    } catch (const helper::Refused& error) {
+        fuzz::require(error.refusal().line >= 1 && error.refusal().line <= lines, "an error names a line of the text");
         return;
     }
 

@@ -55,8 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         edits::CsvReader reader(text.text(), ',', widest);  // the widest record is within the limit
         edits::CsvRecord record;
         while (reader.next(record)) read.push_back(record);
-    } catch (const edits::CsvError& error) {
-        fuzz::fail("written records read back", std::string(error.what()) + " on line " + std::to_string(error.line()));
+    } catch (const helper::Refused& error) {
+        fuzz::fail("written records read back", std::string(error.what()) + " on line " +
+                                                    std::to_string(error.refusal().line));
     }
     if (read.size() != records.size()) {
         fuzz::fail("written records read back as as many",

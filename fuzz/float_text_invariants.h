@@ -21,6 +21,7 @@
 #include <string>
 
 #include "cell_values.h"
+#include "refusal_texts.h"
 #include "format_float.h"
 
 namespace fuzz {
@@ -134,7 +135,10 @@ inline std::string floatTextViolation(std::uint32_t bits) {
     const bool twoDecimal = static_cast<float>(std::strtod(helper::fixedText(value, 2).c_str(), nullptr)) == value;
     if (value < 65535.0f && twoDecimal) {
         const FloatCheck check = ui_checkFloat(text);
-        if (!check.ok) return about + ", which ui_checkFloat refuses: " + check.reason;
+        if (!check.ok) {
+            return about + ", which ui_checkFloat refuses: " +
+                   edits::reasonText(helper::Refusal(check.reason), edits::Language::english);
+        }
         const float back = static_cast<float>(check.value);
         if (std::memcmp(&back, &value, sizeof value) != 0) {
             return about + ", which ui_checkFloat reads as another float, " + helper::fixedText(back, 2);

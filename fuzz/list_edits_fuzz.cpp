@@ -24,16 +24,17 @@
 #include "apply_edits.h"
 #include "encodings.h"
 #include "fuzz_support.h"
+#include "refusal_texts.h"
 
 namespace {
 
 enum class Encoding { utf8, utf8WithMark, utf16LittleEndian, utf16BigEndian, codePage936 };
 
-constexpr std::size_t noColumn = edits::columns.size();  // an added column without a caption
+constexpr std::size_t noColumn = edits::listColumns.size();  // an added column without a caption
 
-std::size_t columnOf(edits::ColumnKind kind) {
-    for (std::size_t i = 0; i < edits::columns.size(); ++i) {
-        if (edits::columns[i].kind == kind) return i;
+std::size_t listedIndexOf(edits::ColumnKind kind) {
+    for (std::size_t i = 0; i < edits::listColumns.size(); ++i) {
+        if (edits::listColumns[i].kind == kind) return i;
     }
     return noColumn;
 }
@@ -117,16 +118,16 @@ Saving chooseSaving(FuzzedDataProvider& in) {
     saving.quoteAll = in.ConsumeBool();
     saving.lineEndAtTheEnd = !in.ConsumeBool();
 
-    for (std::size_t column = 0; column < edits::columns.size(); ++column) saving.columns.push_back(column);
+    for (std::size_t column = 0; column < edits::listColumns.size(); ++column) saving.columns.push_back(column);
     shuffle(saving.columns, in);
-    const std::size_t key = columnOf(edits::ColumnKind::key);
+    const std::size_t key = listedIndexOf(edits::ColumnKind::key);
     std::vector<std::size_t>& kept = saving.columns;
     kept.erase(std::remove_if(kept.begin(), kept.end(), [&](std::size_t c) { return c != key && in.ConsumeBool(); }),
                kept.end());
     for (int added = in.ConsumeIntegralInRange(0, 2); added > 0; --added) {
         kept.insert(kept.begin() + in.ConsumeIntegralInRange<std::ptrdiff_t>(0, kept.size()), noColumn);
     }
-    const auto stays = [&](edits::ColumnKind kind) { return std::count(kept.begin(), kept.end(), columnOf(kind)) > 0; };
+    const auto stays = [&](edits::ColumnKind kind) { return std::count(kept.begin(), kept.end(), listedIndexOf(kind)) > 0; };
     saving.placed = stays(edits::ColumnKind::fileIndex) && stays(edits::ColumnKind::slot);
     return saving;
 }
@@ -134,7 +135,7 @@ Saving chooseSaving(FuzzedDataProvider& in) {
 // One cell of a listed action as the spreadsheet writes it back.
 std::string cellText(const Saving& saving, std::size_t column, const std::string& text, FuzzedDataProvider& in) {
     if (column == noColumn) return "";
-    switch (edits::columns[column].kind) {
+    switch (edits::listColumns[column].kind) {
         case edits::ColumnKind::key:  // "5" for "05", with file and slot to name the action
             if (!saving.placed || !in.ConsumeBool()) return text;
             return rewriteWhole(text.substr(text.size() > 1 && text[0] == '0' ? 1 : 0), in);
@@ -143,7 +144,10 @@ std::string cellText(const Saving& saving, std::size_t column, const std::string
         case edits::ColumnKind::value: return rewriteValue(text, saving.separator, in);
         case edits::ColumnKind::fileIndex:
         case edits::ColumnKind::slot: return rewriteWhole(text, in);
-        case edits::ColumnKind::damageType: return text;
+        case edits::ColumnKind::damageType:
+        case edits::ColumnKind::armedFlag:  // not listed
+        case edits::ColumnKind::editorSpec:
+            return text;
     }
     return text;
 }
@@ -185,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> lines;
     std::vector<std::string> cells;
     for (const std::size_t column : saving.columns) {
-        cells.emplace_back(column == noColumn ? "" : edits::columns[column].caption);
+        cells.emplace_back(column == noColumn ? "" : edits::listColumns[column].caption);
     }
     lines.push_back(lineOf(saving, cells));
     for (const std::size_t row : listed) {
@@ -210,7 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const edits::EditOutcome outcome = edits::applyEdits(file.text(), templates);
     if (outcome.refusalCount != 0) {
         fuzz::fail("the list as a spreadsheet saves it is accepted",
-                   edits::refusalText("list.csv", outcome.refusals.front()) + "\n  in " + fuzz::visible(text));
+                   edits::refusalText(helper::Refusal(outcome.refusals.front()).file("list.csv"), edits::Language::english) + "\n  in " + fuzz::visible(text));
     }
     fuzz::require(outcome.files.bytes == templates.bytes, "the list applied to the templates changes no byte");
     fuzz::require(outcome.editedActions == listed.size(), "every listed action is edited");

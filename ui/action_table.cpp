@@ -10,6 +10,7 @@
 #include "file_io.h"
 #include "json.h"
 #include "messages.h"
+#include "refusal_texts.h"
 #include "staging.h"
 
 namespace {
@@ -47,19 +48,24 @@ private:
 
 }  // namespace
 
-std::string numericCellMessage(int row, int column, std::string_view reason) {
-    return "第" + std::to_string(row) + "行第" + std::to_string(column) + "列，" + std::string(reason);
+std::string numericCellMessage(int row, int column, helper::Why reason) {
+    return "第" + std::to_string(row) + "行第" + std::to_string(column) + "列，" +
+           edits::reasonText(helper::Refusal(reason), edits::Language::chinese);
 }
 
 std::string damageTypeCellMessage(int row) {
-    return "第" + std::to_string(row) + "行第4列，" + std::string(reasons::badDamageType);
+    return "第" + std::to_string(row) + "行第" + std::to_string(damageTypeColumn) + "列，" +
+           edits::reasonText(helper::Refusal(helper::Why::badDamageType), edits::Language::chinese);
 }
 
 std::string failureText(const std::exception& failure) {
-    if (const auto* file = dynamic_cast<const helper::FileError*>(&failure)) {
-        return helper::pathText(file->path()) + "\n" + file->reason();
+    if (const auto* refused = dynamic_cast<const helper::Refused*>(&failure)) {
+        const helper::Refusal& refusal = refused->refusal();
+        const std::string reason = edits::reasonText(refusal, edits::Language::chinese);
+        return refusal.path.empty() ? reason : helper::pathText(refusal.path) + "\n" + reason;
     }
-    return failure.what();
+    // Only a fault of the program itself gets here.
+    return std::string("程序内部错误：") + failure.what();
 }
 
 void ActionTable::onFamilySelected(const std::string& selected) {

@@ -11,6 +11,7 @@
 #include "folders.h"
 #include "grid_cells.h"
 #include "main_state.h"
+#include "refusal.h"
 
 class ActionTable {
 public:
@@ -50,9 +51,9 @@ private:
 };
 
 // "第3行第9列，不是数字" and the damage-type refusal "第1行第4列，伤害类型错误".
-std::string numericCellMessage(int row, int column, std::string_view reason);
+std::string numericCellMessage(int row, int column, helper::Why reason);
 std::string damageTypeCellMessage(int row);
 
-// A short description of a failure for the user: the path and the system's
-// reason for a file error, the text of anything else.
+// A short description of a failure for the user, in Chinese: the path and
+// the reason of a refusal.
 std::string failureText(const std::exception& failure);

@@ -12,7 +12,7 @@
 #include "grid_cells.h"
 
 // "无法使用拖入的文件：" followed by the path, a line break and the reason.
-std::string dropRefusedMessage(const edits::DropRefusal& refusal);
+std::string dropRefusedMessage(const helper::Refusal& refusal);
 
 // The window's handling of a drop: a refusal is shown and changes nothing;
 // otherwise `selectFamily` shows the family in the selector (without loading

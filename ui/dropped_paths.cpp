@@ -3,11 +3,10 @@
 #include <shlobj.h>
 
 #include <cstring>
-#include <memory>
 #include <string>
-#include <type_traits>
 
 #include "system_library_win32.h"
+#include "unique_handle.h"
 
 namespace {
 
@@ -29,10 +28,12 @@ void finishDrop(HDROP drop) {
     }
 }
 
-struct DropFinisher {
-    void operator()(HDROP drop) const { finishDrop(drop); }
+struct DropTraits {
+    using Handle = HDROP;
+    static Handle invalid() noexcept { return nullptr; }
+    static void close(Handle drop) noexcept { finishDrop(drop); }
 };
-using DropHandle = std::unique_ptr<std::remove_pointer_t<HDROP>, DropFinisher>;
+using DropHandle = helper::UniqueHandle<DropTraits>;
 
 // Whether the block holds a DROPFILES whose path list, of wide or narrow
 // characters, ends with its empty path inside the block.

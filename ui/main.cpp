@@ -29,7 +29,7 @@ int run(HINSTANCE instance) {
     std::unique_ptr<MainWindow> window;
     try {
         window = MainWindow::start(instance, [] { return helper::defaultFolders(); });
-    } catch (const helper::FileError&) {
+    } catch (const helper::Refused&) {
         // Only on a system without a per-user application data folder (no
         // other step of the start-up touches a file); the window is gone.
         showMessageBox(nullptr, "找不到用户数据文件夹");

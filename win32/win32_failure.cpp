@@ -11,7 +11,5 @@ std::string systemReason(DWORD error) {
     // Some calls fail without setting an error: say so rather than "the
     // operation completed successfully".
     if (error == 0) return "（系统未给出原因）";
-    const std::string text = helper::systemMessage(error);
-    const std::string code = "(" + std::to_string(error) + ")";
-    return text.empty() ? code : text + " " + code;
+    return helper::systemErrorText(error);
 }

@@ -118,14 +118,14 @@ TEST_F(Apply, RefusedFilesWriteNothingAndNameTheCell) {
     };
     const Case cases[] = {
         {"bad number", header + "\r\n00,直斩,切断,48,1,1,1,0,0,0,0,0\r\n05,蓄力斩2,切断,77,1,1.1,1.2,0,0,1.005,0,5\r\n",
-         "3: 骑乘值: 小数点后最多2位"},
-        {"empty number", "动作序号,动作值\r\n05,\r\n", "2: 动作值: 不是数字"},
-        {"number too large", "动作序号,眩晕值\r\n05,65535\r\n", "2: 眩晕值: 数字太大"},
-        {"stored as 65535", "动作序号,眩晕值\r\n05,65534999e-3\r\n", "2: 眩晕值: 数字太大"},
-        {"leading point", "动作序号,物理倍率\r\n05,.5\r\n", "2: 物理倍率: 不能以小数点开头"},
-        {"trailing blank", "动作序号,动作值\r\n05,5 \r\n", "2: 动作值: 不是数字"},
-        {"bad damage type", "动作序号,伤害类型\r\n05,切断 \r\n", "2: 伤害类型: 伤害类型错误"},
-        {"damage type code", "动作序号,伤害类型\r\n05,1\r\n", "2: 伤害类型: 伤害类型错误"},
+         "3: 骑乘值: at most 2 digits after the decimal point"},
+        {"empty number", "动作序号,动作值\r\n05,\r\n", "2: 动作值: not a number"},
+        {"number too large", "动作序号,眩晕值\r\n05,65535\r\n", "2: 眩晕值: number too large"},
+        {"stored as 65535", "动作序号,眩晕值\r\n05,65534999e-3\r\n", "2: 眩晕值: number too large"},
+        {"leading point", "动作序号,物理倍率\r\n05,.5\r\n", "2: 物理倍率: must not begin with a decimal point"},
+        {"trailing blank", "动作序号,动作值\r\n05,5 \r\n", "2: 动作值: not a number"},
+        {"bad damage type", "动作序号,伤害类型\r\n05,切断 \r\n", "2: 伤害类型: wrong damage type"},
+        {"damage type code", "动作序号,伤害类型\r\n05,1\r\n", "2: 伤害类型: wrong damage type"},
         {"unknown key", "动作序号,动作值\r\n00,48\r\n099,48\r\n", "3: 动作序号: unknown action number \"099\""},
         {"leading zero lost", "动作序号,动作值\r\n5,48\r\n", "2: 动作序号: unknown action number \"5\" (action number 05"},
         {"duplicate key", "动作序号,动作值\r\n05,48\r\n06,48\r\n05,49\r\n",
@@ -147,10 +147,10 @@ TEST_F(Apply, RefusedFilesWriteNothingAndNameTheCell) {
         {"value under no caption", "动作序号,,动作值\r\n05,,80\r\n06,x,80\r\n",
          "3: field 2 holds \"x\" in a column without a caption"},
         {"value beyond the captions", "动作序号,动作值\r\n05,80,,1\r\n", "2: field 4 holds \"1\" in a column without"},
-        {"decimal comma in a comma file", "动作序号,物理倍率\r\n05,\"1,5\"\r\n", "2: 物理倍率: 不是数字"},
-        {"decimal comma, three decimals", "动作序号;物理倍率\r\n05;1,005\r\n", "2: 物理倍率: 小数点后最多2位"},
-        {"decimal comma and point", "动作序号;物理倍率\r\n05;1.000,5\r\n", "2: 物理倍率: 不是数字"},
-        {"three decimals, zeros", "动作序号,动作值\r\n05,130.000\r\n", "2: 动作值: 小数点后最多2位"},
+        {"decimal comma in a comma file", "动作序号,物理倍率\r\n05,\"1,5\"\r\n", "2: 物理倍率: not a number"},
+        {"decimal comma, three decimals", "动作序号;物理倍率\r\n05;1,005\r\n", "2: 物理倍率: at most 2 digits after the decimal point"},
+        {"decimal comma and point", "动作序号;物理倍率\r\n05;1.000,5\r\n", "2: 物理倍率: not a number"},
+        {"three decimals, zeros", "动作序号,动作值\r\n05,130.000\r\n", "2: 动作值: at most 2 digits after the decimal point"},
         {"unclosed quote", "动作序号,动作值\r\n05,\"80\r\n06,80\r\n", "2: not a CSV file: a quoted field that is never closed"},
         {"neither UTF-8 nor GBK", "动作序号,动作值\r\n05,80\r\n06,\xFF\r\n",
          "3: not a CSV file: the text is neither UTF-8 nor GBK"},
@@ -173,9 +173,9 @@ TEST_F(Apply, EveryRefusedCellIsReportedInLineOrder) {
     const auto result = apply("动作序号,伤害类型,动作值,骑乘值\r\n00,弹,48,0\r\n05,x,abc,5.\r\n099,切断,1,2\r\n");
     EXPECT_EQ(result.exitCode, 1);
     const std::string file = pathArgument(edits);
-    EXPECT_EQ(result.err, file + ":3: 伤害类型: 伤害类型错误\n" +
-                              file + ":3: 动作值: 不是数字\n" +
-                              file + ":3: 骑乘值: 不能以小数点结尾\n" +
+    EXPECT_EQ(result.err, file + ":3: 伤害类型: wrong damage type (切断, 打击 or 弹)\n" +
+                              file + ":3: 动作值: not a number\n" +
+                              file + ":3: 骑乘值: must not end with a decimal point\n" +
                               file + ":4: 动作序号: unknown action number \"099\"\n"
                               "brindlemark-cli apply: 4 refusals; nothing was written\n");
 }
@@ -348,9 +348,9 @@ TEST_F(Apply, MessagesQuoteOnlyAShortExcerptOfTheInput) {
     const std::string longKey(1 << 20, '5');
     const Case cases[] = {
         {"a caption of NUL bytes", "动作序号," + nuls + "\r\n",
-         ":1: " + std::string(40 * 4, 'x') + "...: unknown column \"" + std::string(40 * 4, 'x') + "\"... (1048576 bytes)"},
+         ":1: " + std::string(40 * 4, 'x') + "...: unknown column \"" + std::string(40 * 4, 'x') + "...\""},
         {"a long action number", "动作序号,动作值\r\n" + longKey + ",1\r\n",
-         ":2: 动作序号: unknown action number \"" + std::string(40, '5') + "\"... (1048576 bytes)\n"},
+         ":2: 动作序号: unknown action number \"" + std::string(40, '5') + "...\"\n"},
         {"a byte-order mark in a caption", "动作序号,\xEF\xBB\xBF动作值\r\n", ":1: \\uFEFF动作值: unknown column \"\\uFEFF动作值\""},
     };
     for (const Case& c : cases) {

@@ -28,7 +28,7 @@ struct CliResult {
 // One command line, run as main() runs it, for a program in `programFolder`.
 inline CliResult runCli(const std::vector<std::string>& args, const std::filesystem::path& programFolder) {
     cli::Output output;
-    const int code = cli::runCli(args, programFolder, output);
+    const int code = cli::runCli(args, programFolder, output, cli::Language::english);
     return {code, output.out, output.err};
 }
 

@@ -53,7 +53,9 @@ TEST(Program, AnswersHelpAndRefusesUnknownOptions) {
         {{"--verbose"}, 2, nullptr, "brindlemark-cli: unknown option --verbose"},
     };
     for (const Case& c : cases) {
-        const auto result = runProcess(testing_support::cliProgram(), c.args);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--lang", "en"});
+        const auto result = runProcess(testing_support::cliProgram(), args);
         const std::string what = c.args.empty() ? "(none)" : c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");
         EXPECT_EQ(result.exitCode, c.exitCode) << what;
         if (c.out) {
@@ -91,7 +93,7 @@ TEST(Program, WorksBesideItselfAndWithPathsOutsideAscii) {
     EXPECT_EQ(fileBytes(outputTree(folder) / "wp00_01.col"), templateBytes(1));
     EXPECT_FALSE(fs::exists(userData));
 
-    const auto diffed = runProcess(program, {"diff"}, environment);
+    const auto diffed = runProcess(program, {"diff", "--lang", "en"}, environment);
     EXPECT_EQ(diffed.exitCode, 1) << diffed.err;
     EXPECT_EQ(diffed.out, "05  蓄力斩2  动作值  77  ->  80\n1 changed field\n");
 
@@ -103,6 +105,49 @@ TEST(Program, WorksBesideItselfAndWithPathsOutsideAscii) {
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.err.find(pathArgument(folder / fs::u8path("没有") / "wp00.col")), std::string::npos)
         << missing.err;
+}
+
+// Without --lang the program speaks the user's language: Chinese for a
+// Chinese locale (the first of LC_ALL, LC_MESSAGES and LANG that is set),
+// English for any other; --lang decides over both.
+TEST(Program, SpeaksTheUsersLanguageUnlessToldOtherwise) {
+    testing_support::TempFolder temp;
+    const fs::path damaged = temp.path() / "wp00.col";
+    testing_support::Bytes cut = templateBytes(0);
+    cut.resize(9000);
+    testing_support::writeBytes(damaged, cut);
+    const std::string chinese = "brindlemark-cli inspect：无法使用 " + pathArgument(damaged) +
+                                "：位置 3677：记录数 66 放不下：需要 14322 字节，只剩 5315 字节\n";
+    const std::string english = "brindlemark-cli inspect: cannot use " + pathArgument(damaged) +
+                                ": at 3677: the record count 66 does not fit: it needs 14322 bytes, 5315 bytes are left\n";
+
+    const std::vector<std::string> inspect{"inspect", pathArgument(damaged)};
+    std::vector<std::string> inChinese = inspect, inEnglish = inspect;
+    inChinese.insert(inChinese.end(), {"--lang", "zh"});
+    inEnglish.insert(inEnglish.begin(), "--lang=en");
+    EXPECT_EQ(runProcess(testing_support::cliProgram(), inChinese).err, chinese);
+    EXPECT_EQ(runProcess(testing_support::cliProgram(), inEnglish).err, english);
+    const auto unknown = runProcess(testing_support::cliProgram(), {"list", "--lang", "fr"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.err.find("fr"), std::string::npos) << unknown.err;
+#ifndef _WIN32
+    struct Case {
+        testing_support::Environment environment;
+        bool chinese;
+    };
+    const Case cases[] = {
+        {{{"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "zh_CN.UTF-8"}}, true},
+        {{{"LC_ALL", ""}, {"LC_MESSAGES", "zh_TW.UTF-8"}, {"LANG", "en_US.UTF-8"}}, true},
+        {{{"LC_ALL", "C"}, {"LC_MESSAGES", "zh_CN.UTF-8"}, {"LANG", "zh_CN.UTF-8"}}, false},
+        {{{"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", ""}}, false},
+    };
+    for (const Case& c : cases) {
+        const auto result = runProcess(testing_support::cliProgram(), inspect, c.environment);
+        EXPECT_EQ(result.err, c.chinese ? chinese : english);
+    }
+    const auto told = runProcess(testing_support::cliProgram(), inEnglish, {{"LANG", "zh_CN.UTF-8"}, {"LC_ALL", ""}});
+    EXPECT_EQ(told.err, english);
+#endif
 }
 
 }  // namespace

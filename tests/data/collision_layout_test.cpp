@@ -9,6 +9,7 @@
 #include "display_text.h"
 #include "fixtures.h"
 #include "generated_family.h"
+#include "refusal_words.h"
 
 namespace {
 
@@ -17,6 +18,18 @@ using helper::CollisionLayout;
 using helper::LayoutWalk;
 using testing_support::Bytes;
 using testing_support::templateBytes;
+
+// "at 3669: expected the tag ATK, found ATL"; empty without a fault.
+std::string faultText(const LayoutWalk& walk) {
+    return walk.fault ? testing_support::englishReason(*walk.fault) : "";
+}
+
+// The reason of a fault without its offset.
+std::string faultReason(const LayoutWalk& walk) {
+    helper::Refusal reason = *walk.fault;
+    reason.offset.reset();
+    return testing_support::englishReason(reason);
+}
 
 LayoutWalk walk(const Bytes& bytes) { return helper::walkCollisionFile(bytes.data(), bytes.size()); }
 
@@ -53,7 +66,7 @@ TEST(CollisionLayout, BothTemplatesWalkToTheirKnownOffsets) {
         const Expected& e = expected[fileIndex];
         const Bytes bytes = templateBytes(fileIndex);
         const LayoutWalk result = walk(bytes);
-        ASSERT_TRUE(result.ok()) << result.faultText();
+        ASSERT_TRUE(result.ok()) << faultText(result);
         const CollisionLayout& layout = result.layout;
         EXPECT_EQ(layout.fileSize, e.size);
         expectBlocksTile(result, e.size);
@@ -156,9 +169,9 @@ TEST(CollisionLayout, DamagedCopiesAreRefusedAtTheOffsetOfTheFault) {
         c.damage(bytes);
         const LayoutWalk result = walk(bytes);
         ASSERT_FALSE(result.ok()) << c.what;
-        EXPECT_EQ(result.fault->offset, c.offset) << c.what << ": " << result.faultText();
-        EXPECT_EQ(result.fault->reason.rfind(c.reason, 0), 0u) << c.what << ": " << result.faultText();
-        EXPECT_EQ(result.faultText().rfind("at " + std::to_string(c.offset) + ": ", 0), 0u) << c.what;
+        EXPECT_EQ(result.fault->offset, std::optional<std::uint64_t>(c.offset)) << c.what << ": " << faultText(result);
+        EXPECT_EQ(faultReason(result).rfind(c.reason, 0), 0u) << c.what << ": " << faultText(result);
+        EXPECT_EQ(faultText(result).rfind("at " + std::to_string(c.offset) + ": ", 0), 0u) << c.what;
         expectBlocksTile(result, bytes.size());
     }
 }
@@ -186,7 +199,7 @@ TEST(CollisionLayout, AFileOfAnyShapeFollowsTheLayout) {
     // Groups with n = 0, a record table elsewhere, names that share a slot.
     const Bytes bytes = testing_support::generatedFile(0);
     const LayoutWalk result = walk(bytes);
-    ASSERT_TRUE(result.ok()) << result.faultText();
+    ASSERT_TRUE(result.ok()) << faultText(result);
     EXPECT_EQ(result.layout.recordCount, 6u);
     EXPECT_NE(result.layout.recordTable, 3685u);
     EXPECT_EQ(result.layout.nameOfSlot(3)->text, "気刃斬り1");  // the first of two entries
@@ -208,7 +221,7 @@ TEST(CollisionLayout, NoCutOrDamageBreaksTheWalk) {
             const LayoutWalk result = walk(part);
             ASSERT_EQ(result.ok(), size >= oapData && (size - oapData) % 4 == 0) << "cut at " << size;
             if (!result.ok()) {
-                ASSERT_LE(result.fault->offset, size);
+                ASSERT_LE(result.fault->offset.value_or(size + 1), size);
             }
             expectBlocksTile(result, size);
         }
@@ -227,7 +240,7 @@ TEST(CollisionLayout, NoCutOrDamageBreaksTheWalk) {
                 ASSERT_EQ(bytes[result.layout.recordOffset(static_cast<int>(slot))], slot);
             }
         } else {
-            ASSERT_LE(result.fault->offset, bytes.size());
+            ASSERT_LE(result.fault->offset.value_or(bytes.size() + 1), bytes.size());
         }
         expectBlocksTile(result, bytes.size());
     }

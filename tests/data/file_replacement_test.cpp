@@ -9,6 +9,7 @@
 
 #include "file_io.h"
 #include "fixtures.h"
+#include "refusal_words.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -120,9 +121,9 @@ TEST_F(FileSet, ASecondTargetThatIsAFolderIsRefusedBeforeTheFirstIsReplaced) {
         try {
             helper::replaceFiles(newPair());
             ADD_FAILURE() << "the replacement did not fail";
-        } catch (const helper::FileError& error) {
-            EXPECT_EQ(error.path(), target[1]);
-            EXPECT_EQ(error.reason(), "it is a folder");
+        } catch (const helper::Refused& error) {
+            EXPECT_EQ(error.refusal().path, target[1]);
+            EXPECT_EQ(testing_support::englishReason(error), "it is a folder, not a file");
         }
         if (firstExisted) {
             EXPECT_EQ(fileBytes(target[0]), oldBytes[0]);
@@ -145,8 +146,8 @@ TEST_F(FileSet, ASecondRenameThatFailsPutsTheOldFilesBack) {
         try {
             replacement.commit();
             ADD_FAILURE() << "the commit did not fail";
-        } catch (const helper::FileError& error) {
-            EXPECT_EQ(error.path(), target[1]);
+        } catch (const helper::Refused& error) {
+            EXPECT_EQ(error.refusal().path, target[1]);
         }
         if (oldPairExisted) {
             EXPECT_EQ(fileBytes(target[0]), oldBytes[0]);
@@ -167,7 +168,7 @@ TEST_F(FileSet, ASecondTargetLockedAfterTheChecksPutsTheFirstBack) {
         HANDLE lock = CreateFileW(target[1].c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(lock, INVALID_HANDLE_VALUE);
-        EXPECT_THROW(replacement.commit(), helper::FileError);
+        EXPECT_THROW(replacement.commit(), helper::Refused);
         CloseHandle(lock);
     }
     EXPECT_EQ(fileBytes(target[0]), oldBytes[0]);
@@ -208,7 +209,7 @@ TEST_F(FileSet, AnOldFileThatAKilledReplacementMovedAsideIsPutBack) {
     fs::create_directory(target[1]);
     // This replacement fails (its second target is a folder), and the old first
     // file is where it was before the killed replacement began.
-    EXPECT_THROW(helper::replaceFiles(newPair()), helper::FileError);
+    EXPECT_THROW(helper::replaceFiles(newPair()), helper::Refused);
     EXPECT_EQ(fileBytes(target[0]), oldBytes[0]);
     EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"wp00.col", "wp00_01.col"}));
 }

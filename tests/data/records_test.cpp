@@ -8,6 +8,7 @@
 
 #include "file_io.h"
 #include "fixtures.h"
+#include "refusal_words.h"
 #include "float32.h"
 #include "generated_family.h"
 #include "staging.h"
@@ -131,14 +132,14 @@ TEST_F(Records, EveryTemplateValueSurvivesTheDisplayText) {
     EXPECT_EQ(fileBytes(staged(1)), templateBytes(1));
 }
 
-// The reason of the FileError that `run` throws for `path`, or "" when it throws none.
+// The reason of the refusal that `run` throws for `path`, or "" when it throws none.
 template <typename Run>
 std::string refusal(const std::filesystem::path& path, Run run) {
     try {
         run();
-    } catch (const helper::FileError& error) {
-        EXPECT_EQ(error.path(), path);
-        return error.reason();
+    } catch (const helper::Refused& error) {
+        EXPECT_EQ(error.refusal().path, path);
+        return testing_support::englishReason(error);
     }
     return "";
 }
@@ -247,7 +248,7 @@ TEST_F(Records, AnExportRefusesStagedFilesChangedSinceTheLoad) {
 
 TEST_F(Records, AMissingStagedFileIsAnError) {
     writeBytes(staged(0), templateBytes(0));
-    EXPECT_THROW(load(), helper::FileError);
+    EXPECT_THROW(load(), helper::Refused);
 }
 
 TEST_F(Records, RefusesRowsThatBreakTheWritersRules) {

@@ -6,6 +6,7 @@
 
 #include "file_io.h"
 #include "fixtures.h"
+#include "refusal_words.h"
 #include "generated_family.h"
 
 #ifdef _WIN32
@@ -113,19 +114,19 @@ TEST_F(Staging, ALooseTemplateBesideTheProgramReplacesTheBuiltInOne) {
 TEST_F(Staging, WithoutItsFilesAFamilyHasNoTemplates) {
     EXPECT_TRUE(helper::hasTemplates("00", folders));
     EXPECT_FALSE(helper::hasTemplates("01", folders));
-    EXPECT_THROW(helper::getActions("片手剑", folders), helper::FileError);
-    EXPECT_THROW(helper::getActions("大剑 ", folders), std::invalid_argument);
-    EXPECT_THROW(helper::createRes("01", folders), helper::FileError);
+    EXPECT_THROW(helper::getActions("片手剑", folders), helper::Refused);
+    EXPECT_THROW(helper::getActions("大剑 ", folders), helper::Refused);
+    EXPECT_THROW(helper::createRes("01", folders), helper::Refused);
     EXPECT_FALSE(fs::exists(staged(0)));
 }
 
-// The reason of the FileError that a load throws; it names `path`.
+// The reason of the refusal that a load throws; it names `path`.
 std::string loadRefusal(const helper::Folders& folders, const fs::path& path, std::string_view family = "大剑") {
     try {
         helper::getActions(family, folders);
-    } catch (const helper::FileError& error) {
-        EXPECT_EQ(error.path(), path);
-        return error.reason();
+    } catch (const helper::Refused& error) {
+        EXPECT_EQ(error.refusal().path, path);
+        return testing_support::englishReason(error);
     }
     ADD_FAILURE() << "the load was not refused";
     return "";
@@ -169,7 +170,7 @@ TEST_F(Staging, OnlyRegularFilesAreRead) {
     const fs::path loose = folders.program / "res" / "wp00.col";
     fs::create_directories(loose);
     EXPECT_EQ(loadRefusal(folders, loose), "it is a folder, not a file");
-    EXPECT_THROW(helper::readWholeFile(folders.program / "res"), helper::FileError);
+    EXPECT_THROW(helper::readWholeFile(folders.program / "res"), helper::Refused);
 #ifndef _WIN32
     // A FIFO is refused at once: opening it does not wait for a writer.
     fs::remove(loose);
@@ -178,15 +179,15 @@ TEST_F(Staging, OnlyRegularFilesAreRead) {
     try {
         helper::readWholeFile("/dev/null");
         ADD_FAILURE() << "a device was read";
-    } catch (const helper::FileError& error) {
-        EXPECT_EQ(error.reason(), "it is a device, not a file");
+    } catch (const helper::Refused& error) {
+        EXPECT_EQ(testing_support::englishReason(error), "it is a device, not a file");
     }
 #else
     try {
         helper::readWholeFile(L"NUL");
         ADD_FAILURE() << "a device was read";
-    } catch (const helper::FileError& error) {
-        EXPECT_EQ(error.reason(), "it is a device or a pipe, not a file");
+    } catch (const helper::Refused& error) {
+        EXPECT_EQ(testing_support::englishReason(error), "it is a device or a pipe, not a file");
     }
 #endif
 }
@@ -222,7 +223,7 @@ TEST_F(Staging, AnotherFamilyLoadsFromItsFilesBesideTheProgramAndExportsToItsFol
 TEST_F(Staging, AFolderThatCannotBeCreatedFailsTheExport) {
     const std::vector<ExportRow> rows = uneditedExportRows(load());
     writeBytes(folders.program / "out", {0});  // a file where the output folder must go
-    EXPECT_THROW(helper::outputRes(rows, folders), helper::FileError);
+    EXPECT_THROW(helper::outputRes(rows, folders), helper::Refused);
 }
 
 // The old output pair stays whole when one file cannot be replaced.
@@ -247,7 +248,7 @@ TEST_F(Staging, AReadOnlyOutputFileFailsTheExportAndKeepsTheOldFiles) {
     exportWithMotionValue(250);
     const Bytes old0 = fileBytes(output(0)), old1 = fileBytes(output(1));
     setReadOnly(output(1), true);
-    EXPECT_THROW(exportWithMotionValue(300), helper::FileError);
+    EXPECT_THROW(exportWithMotionValue(300), helper::Refused);
     expectOldOutputKept(old0, old1, output(0), output(1));
     setReadOnly(output(1), false);
     exportWithMotionValue(300);
@@ -260,7 +261,7 @@ TEST_F(Staging, AnOutputFileHeldOpenByAnotherProgramFailsTheExportAndKeepsTheOld
     const Bytes old0 = fileBytes(output(0)), old1 = fileBytes(output(1));
     HANDLE lock = CreateFileW(output(1).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
-    EXPECT_THROW(exportWithMotionValue(300), helper::FileError);
+    EXPECT_THROW(exportWithMotionValue(300), helper::Refused);
     CloseHandle(lock);
     expectOldOutputKept(old0, old1, output(0), output(1));
 }
@@ -272,9 +273,9 @@ TEST_F(Staging, AStagedFileHeldOpenByAnotherProgramFailsTheLoad) {
     try {
         load();
         ADD_FAILURE() << "the load did not fail";
-    } catch (const helper::FileError& error) {
-        EXPECT_EQ(error.path(), staged(0));
-        EXPECT_FALSE(error.reason().empty());
+    } catch (const helper::Refused& error) {
+        EXPECT_EQ(error.refusal().path, staged(0));
+        EXPECT_FALSE(testing_support::englishReason(error).empty());
     }
     CloseHandle(lock);
 }

@@ -4,7 +4,13 @@
 
 #include <string>
 
+#include "refusal_texts.h"
+
 namespace {
+
+std::string chinese(helper::Why reason) {
+    return edits::reasonText(helper::Refusal(reason), edits::Language::chinese);
+}
 
 struct Case {
     const char* text;
@@ -68,9 +74,9 @@ TEST(CheckFloat, AcceptsOrRefusesEveryCellTextWithItsReason) {
         const FloatCheck check = ui_checkFloat(c.text);
         if (c.reason) {
             EXPECT_FALSE(check.ok) << '"' << c.text << '"';
-            EXPECT_EQ(check.reason, c.reason) << '"' << c.text << '"';
+            EXPECT_EQ(chinese(check.reason), c.reason) << '"' << c.text << '"';
         } else {
-            EXPECT_TRUE(check.ok) << '"' << c.text << "\" refused: " << check.reason;
+            EXPECT_TRUE(check.ok) << '"' << c.text << "\" refused: " << chinese(check.reason);
             EXPECT_EQ(check.value, c.value) << '"' << c.text << '"';
         }
     }
@@ -78,7 +84,7 @@ TEST(CheckFloat, AcceptsOrRefusesEveryCellTextWithItsReason) {
 
 TEST(CheckFloat, TheLargestNegativeFloatStillPasses) {
     EXPECT_TRUE(ui_checkFloat("-34e37").ok);
-    EXPECT_EQ(ui_checkFloat("-35e37").reason, "数字太大");
+    EXPECT_EQ(chinese(ui_checkFloat("-35e37").reason), "数字太大");
 }
 
 TEST(DamageTypeCell, NamesCodesAndReadsNamesBack) {

@@ -1,4 +1,5 @@
 #include "csv.h"
+#include "refusal_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -92,8 +93,8 @@ TEST(Csv, RefusesMalformedTextWithItsLine) {
         try {
             edits::parseCsv(c.text);
             ADD_FAILURE() << "accepted: " << c.text;
-        } catch (const edits::CsvError& error) {
-            EXPECT_EQ(error.line(), c.line) << c.text << ": " << error.what();
+        } catch (const helper::Refused& error) {
+            EXPECT_EQ(error.refusal().line, c.line) << c.text << ": " << error.what();
         }
     }
 }
@@ -153,9 +154,9 @@ TEST(Csv, ALineOfTooManyFieldsIsRefusedBeforeItCostsMemory) {
     try {
         reader.next(record);
         ADD_FAILURE() << "accepted";
-    } catch (const edits::CsvError& error) {
-        EXPECT_EQ(error.line(), 2u);
-        EXPECT_STREQ(error.what(), "a line of more than 3 fields");
+    } catch (const helper::Refused& error) {
+        EXPECT_EQ(error.refusal().line, 2u);
+        EXPECT_EQ(edits::reasonText(error.refusal(), edits::Language::english), "a line of more than 3 fields");
     }
 }
 

@@ -118,8 +118,8 @@ TEST_F(Drop, DropsOfOtherKindsAreRefusedWithTheirReason) {
         {{wp00, drops / "two" / "wp03_01.col"}, {}, "拖入的两个文件不是同一种武器的"},
         {{wp01}, wp01, "请把 wp00.col 和 wp00_01.col 一起拖入，或拖入它们所在的文件夹"},
         {{drops / "readme.md"}, drops / "readme.md", "它不是 CSV 文件，也不是碰撞文件。"},
-        {{drops / "notes.txt"}, drops / "notes.txt", "第1行，my notes：unknown column \"my notes\""},
-        {{drops / "gone.csv"}, drops / "gone.csv", "it is not a regular file"},
+        {{drops / "notes.txt"}, drops / "notes.txt", "第1行，my notes：没有“my notes”这一列"},
+        {{drops / "gone.csv"}, drops / "gone.csv", "它不是普通文件"},
         {{drops / "empty"}, drops / "empty", "文件夹里没有 wpNN.col 和 wpNN_01.col。"},
         {{drops / "half"}, drops / "half", "文件夹里有 wp00.col，但没有 wp00_01.col"},
         {{drops / "two"}, drops / "two", "文件夹里有不止一种武器的碰撞文件（wp00、wp03），请只拖入其中一对"},
@@ -128,7 +128,7 @@ TEST_F(Drop, DropsOfOtherKindsAreRefusedWithTheirReason) {
          "太刀没有模板：请把 wp03.col 和 wp03_01.col 放进程序所在文件夹的 res 文件夹里"},
     };
     for (const Case& c : cases) {
-        const DropRefusal got = refusal(c.paths);
+        const Drop::Refused got = refusal(c.paths);
         EXPECT_EQ(got.path, c.path) << c.reason;
         EXPECT_EQ(got.reason.substr(0, c.reason.size()), c.reason) << got.reason;
     }
@@ -143,23 +143,23 @@ TEST_F(Drop, CollisionFilesThatAnExportWouldNotReproduceAreRefused) {
     };
     const Case cases[] = {
         {"truncated", [](Bytes& b) { b.resize(9000); },
-         "at 3677: the record count 66 does not fit: it needs 14322 bytes, 5315 bytes are left"},
+         "位置 3677：记录数 66 放不下：需要 14322 字节，只剩 5315 字节"},
         {"another family's", [](Bytes& b) { b = generatedFile(0); },
-         "its record table starts at 574 and holds 6 records; the templates of 大剑 have theirs at 3685 with 66"},
+         "它的记录表从 574 开始，有 6 条记录；大剑的模板的记录表在 3685，有 66 条"},
         {"longer", [](Bytes& b) { b.insert(b.end(), 4, 0); },
-         "it is 18051 bytes long, the template of 大剑 18047: an export would not keep the difference"},
+         "它长 18051 字节，大剑的模板长 18047 字节：导出不会保留这个差别"},
         {"a byte the editor does not edit", [](Bytes& b) { b[3685 + 7 * 217 + 4] = 1; },
-         "byte 5208 (in the record of slot 7) differs from the template of 大剑, and the editor does not edit it"},
-        {"a name changed", [](Bytes& b) { b[30] ^= 1; }, "byte 30 differs from the template of 大剑"},
+         "第 5208 字节（在槽位 7 的记录里）与大剑的模板不同，而编辑器不改这个字节"},
+        {"a name changed", [](Bytes& b) { b[30] ^= 1; }, "第 30 字节与大剑的模板不同"},
         {"an action without a damage type", [](Bytes& b) { b[3685 + 4] = 0; },
-         "the record of slot 0 has the damage type 0, which is none of 1 (切断), 2 (打击) and 3 (弹)"},
+         "槽位 0 的记录的伤害类型是 0，不是 1（切断）、2（打击）、3（弹）中的任何一个"},
     };
     for (const Case& c : cases) {
         Bytes changed = mod[0];
         c.change(changed);
         const fs::path folder = drops / c.what;
         writePair(folder, "00", changed, mod[1]);
-        const DropRefusal got = refusal({folder});
+        const Drop::Refused got = refusal({folder});
         EXPECT_EQ(got.path, folder / "wp00.col") << c.what;
         EXPECT_EQ(got.reason.substr(0, c.reason.size()), c.reason) << c.what << ": " << got.reason;
     }
@@ -170,9 +170,9 @@ TEST_F(Drop, AListWithRefusedLinesIsRefusedWithTheFirstFew) {
     std::string text = "动作序号,动作值\n00,1\n99,2\n";
     for (int i = 0; i < 6; ++i) text += "7,3\n";
     writeText(csv, text);
-    const DropRefusal got = refusal({csv});
+    const Drop::Refused got = refusal({csv});
     EXPECT_EQ(got.path, csv);
-    EXPECT_EQ(got.reason.rfind("第3行，动作序号：unknown action number \"99\"\n第4行，动作序号：", 0), 0u) << got.reason;
+    EXPECT_EQ(got.reason.rfind("第3行，动作序号：没有动作序号“99”\n第4行，动作序号：", 0), 0u) << got.reason;
     EXPECT_EQ(std::count(got.reason.begin(), got.reason.end(), '\n'), 5) << got.reason;
     EXPECT_NE(got.reason.find("\n……共 7 处"), std::string::npos) << got.reason;
 }

@@ -1,5 +1,7 @@
 #include "text_decoding.h"
 
+#include "refusal_texts.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,9 +60,10 @@ TEST(TextDecoding, RefusesBytesThatAreNoSuchTextWithTheirLine) {
         try {
             edits::decodeText(c.bytes);
             ADD_FAILURE() << "accepted: " << c.what;
-        } catch (const edits::TextError& error) {
-            EXPECT_EQ(error.line(), c.line) << c.what;
-            EXPECT_EQ(std::string(error.what()).rfind(c.reason, 0), 0u) << c.what << ": " << error.what();
+        } catch (const helper::Refused& error) {
+            const std::string reason = edits::reasonText(error.refusal(), edits::Language::english);
+            EXPECT_EQ(error.refusal().line, c.line) << c.what;
+            EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << c.what << ": " << reason;
         }
     }
 }

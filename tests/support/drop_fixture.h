@@ -12,6 +12,7 @@
 #include "drop_plan.h"
 #include "exported_mod.h"
 #include "fixtures.h"
+#include "refusal_texts.h"
 
 namespace testing_support {
 
@@ -34,15 +35,22 @@ protected:
         return folder;
     }
 
-    edits::DropRefusal refusal(const std::vector<std::filesystem::path>& paths, const std::string& selected = "") {
+    // A refused drop as the window shows it: the path and the reason in Chinese.
+    struct Refused {
+        std::filesystem::path path;
+        std::string reason;
+    };
+    Refused refusal(const std::vector<std::filesystem::path>& paths, const std::string& selected = "") {
         edits::DropDecision decision = edits::decideDrop(paths, selected, temp.folders);
-        EXPECT_TRUE(std::holds_alternative<edits::DropRefusal>(decision));
-        return std::holds_alternative<edits::DropRefusal>(decision) ? std::get<edits::DropRefusal>(decision) : edits::DropRefusal{};
+        const auto* refused = std::get_if<helper::Refusal>(&decision);
+        EXPECT_TRUE(refused);
+        if (!refused) return {};
+        return {refused->path, edits::reasonText(*refused, edits::Language::chinese)};
     }
     edits::DropPlan plan(const std::vector<std::filesystem::path>& paths, const std::string& selected = "") {
         edits::DropDecision decision = edits::decideDrop(paths, selected, temp.folders);
-        if (const auto* refused = std::get_if<edits::DropRefusal>(&decision)) {
-            ADD_FAILURE() << refused->reason;
+        if (const auto* refused = std::get_if<helper::Refusal>(&decision)) {
+            ADD_FAILURE() << edits::reasonText(*refused, edits::Language::chinese);
             return {};
         }
         return std::get<edits::DropPlan>(decision);

@@ -190,7 +190,7 @@ TEST_F(Table, AnExportWhoseSecondFileCannotBeReplacedKeepsTheFirstFileAsItWas) {
     const std::string message = exportMessage();
     EXPECT_EQ(message.rfind("导出失败：", 0), 0u) << message;
     EXPECT_NE(message.find("wp00_01.col"), std::string::npos) << message;
-    EXPECT_NE(message.find("it is a folder"), std::string::npos) << message;
+    EXPECT_NE(message.find("它是文件夹，不是文件"), std::string::npos) << message;
     EXPECT_EQ(fileBytes(output(0)), templateBytes(0));
     EXPECT_TRUE(fs::is_directory(output(1)));
 }
@@ -263,8 +263,7 @@ TEST_F(Table, ALooseTemplateThatDoesNotFollowTheLayoutIsRefusedWithItsPathAndRea
     table.onReload("大剑");
     ASSERT_EQ(notices.shown.size(), 1u);
     EXPECT_EQ(notices.shown[0], "载入失败：" + helper::pathText(loose) +
-                                    "\nat 3677: the record count 66 does not fit: it needs 14322 bytes, "
-                                    "5315 bytes are left");
+                                    "\n位置 3677：记录数 66 放不下：需要 14322 字节，只剩 5315 字节");
     EXPECT_EQ(grid.rowCount(), 0);
     EXPECT_EQ(exportMessage(), "列表为空");
     EXPECT_EQ(fileBytes(helper::stagedFile(temp.folders, "00", 0)), templateBytes(0));  // the earlier load's copy

@@ -90,8 +90,7 @@ TEST_F(DroppedOnTheTable, ARefusedDropLeavesTheGridAndTheRowsAsTheyWere) {
 
     drop({folder}, "大剑");
     EXPECT_EQ(notices.shown, (std::vector<std::string>{"无法使用拖入的文件：" + helper::pathText(folder / "wp00.col") +
-                                                       "\nat 16: the name count 67 does not fit: it needs at least "
-                                                       "1340 bytes, 80 bytes are left"}));
+                                                       "\n位置 16：名称数 67 放不下：需要至少 1340 字节，只剩 80 字节"}));
     EXPECT_EQ(grid.rows, rowsBefore);
     EXPECT_EQ(state.loadedActions, loadedBefore);
     EXPECT_TRUE(selected.empty());

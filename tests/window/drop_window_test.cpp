@@ -166,11 +166,9 @@ TEST_F(DroppedOnTheWindow, ARefusedDropNamesTheFileAndReasonAndLeavesTheGridAsIt
         fs::path dropped, named;
         std::string reason;
     } cases[] = {
-        {drops / "truncated", drops / "truncated" / "wp00.col",
-         "at 16: the name count 67 does not fit: it needs at least 1340 bytes, 80 bytes are left"},
+        {drops / "truncated", drops / "truncated" / "wp00.col", "位置 16：名称数 67 放不下：需要至少 1340 字节，只剩 80 字节"},
         {drops / "long" / "wp00.col", drops / "long" / "wp00.col",
-         "its record table starts at 574 and holds 6 records; the templates of 大剑 have theirs at 3685 with 66 "
-         "(a file of another family, or of another version?)"},
+         "它的记录表从 574 开始，有 6 条记录；大剑的模板的记录表在 3685，有 66 条（是别的武器或别的版本的文件吗？）"},
     };
     for (const auto& c : cases) {
         boxes.clear();

@@ -10,6 +10,7 @@
 
 #include "editor_executable.h"
 #include "editor_window.h"
+#include "file_io.h"
 #include "single_instance.h"
 #include "window_text.h"
 
@@ -143,6 +144,22 @@ TEST_F(Window, AnotherFamilyIsRefusedWithAMessageAndAnEmptyGrid) {
     EXPECT_EQ(box.buttons, 1);
     EXPECT_EQ(ListView_GetItemCount(list()), 0);
     EXPECT_EQ(clickForMessage(Control::btn_out), L"列表为空");
+}
+
+// A damaged file in res\ that would replace a template is refused in the
+// window's language: its path, then where and why, in Chinese.
+TEST_F(Window, ADamagedTemplateInResIsRefusedInChinese) {
+    const fs::path loose = temp.folders.program / "res" / "wp00.col";
+    fs::create_directories(loose.parent_path());
+    testing_support::Bytes cut = testing_support::templateBytes(0);
+    cut.resize(9000);
+    testing_support::writeBytes(loose, cut);
+    SetFocus(selector());
+    gui::pressKey(VK_DOWN);  // 大剑
+    ASSERT_TRUE(gui::pumpUntil([&] { return !boxes.boxes().empty(); }));
+    EXPECT_EQ(narrow(boxes.boxes().front().text),
+              "载入失败：" + helper::pathText(loose) + "\n位置 3677：记录数 66 放不下：需要 14322 字节，只剩 5315 字节");
+    EXPECT_EQ(ListView_GetItemCount(list()), 0);
 }
 
 TEST_F(Window, AHeaderDragChangesNoColumnWidth) {

@@ -586,11 +586,7 @@ bool Grid::editBoxOpen() const {
 // did not announce) writes nothing: its text was typed for another row.
 void Grid::commit() {
     if (committing_ || !editBoxOpen()) return;
-    committing_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{committing_};
+    const Restore<bool> committing(committing_, true);
 
     const Cell cell = editlable_.listViewNotifyMessage;
     const std::optional<RECT> now = labelRect(cell.row, cell.column);

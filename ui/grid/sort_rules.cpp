@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "ascii.h"
+
 namespace lvGrid {
 
 namespace {
@@ -14,8 +16,6 @@ unsigned char folded(char c) {
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
@@ -43,7 +43,7 @@ std::optional<double> readNumber(std::string_view text) noexcept {
     std::string_view digits = text;
     if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
     // from_chars would also read "inf" and "nan", and a second sign after "+".
-    if (digits.empty() || !(isDigit(digits.front()) || digits.front() == '.')) return std::nullopt;
+    if (digits.empty() || !(helper::isAsciiDigit(digits.front()) || digits.front() == '.')) return std::nullopt;
     const bool negative = text.front() == '-';
 
     double value = 0;
