@@ -56,25 +56,45 @@ bool hasTemplates(std::string_view weaponType, const Folders& folders) {
     return false;
 }
 
-void createRes(std::string_view weaponType, const Folders& folders) {
-    std::array<TemplateFile, fileCount> files;
+namespace {
+
+// Both templates of a family, read and walked; the first refused one throws.
+FilePair checkedTemplates(std::string_view weaponType, const Folders& folders) {
+    FilePair bytes;
     for (int fileIndex = 0; fileIndex < fileCount; ++fileIndex) {
-        TemplateFile& file = files[static_cast<std::size_t>(fileIndex)];
-        file = readTemplate(templateName(weaponType, fileIndex), folders);
+        TemplateFile file = readTemplate(templateName(weaponType, fileIndex), folders);
         checkedLayout(file.bytes.data(), file.bytes.size(), file.source, catalogueTableOffset(weaponType, fileIndex));
+        bytes[static_cast<std::size_t>(fileIndex)] = std::move(file.bytes);
     }
+    return bytes;
+}
+
+}  // namespace
+
+void stageTemplates(std::string_view weaponType, const FilePair& templates, const Folders& folders) {
     createFolders(folders.working);
     for (int fileIndex = 0; fileIndex < fileCount; ++fileIndex) {
-        const TemplateFile& file = files[static_cast<std::size_t>(fileIndex)];
-        writeWholeFile(stagedFile(folders, weaponType, fileIndex), file.bytes.data(), file.bytes.size());
+        const auto& bytes = templates[static_cast<std::size_t>(fileIndex)];
+        writeWholeFile(stagedFile(folders, weaponType, fileIndex), bytes.data(), bytes.size());
     }
 }
 
-std::vector<ActionRow> getActions(std::string_view weaponName, const Folders& folders) {
+void createRes(std::string_view weaponType, const Folders& folders) {
+    stageTemplates(weaponType, checkedTemplates(weaponType, folders), folders);
+}
+
+StagedFamily stageFamily(std::string_view weaponName, const Folders& folders) {
     const auto code = weaponTypeCode(weaponName);
     if (!code) throw Refused(Refusal(Why::unknownFamily).quoting({std::string(weaponName)}));
-    createRes(*code, folders);
-    return loadRes(*code, findActionOffsets(*code), findActionNames(*code), folders);
+    StagedFamily family;
+    family.templates = checkedTemplates(*code, folders);
+    stageTemplates(*code, family.templates, folders);
+    family.rows = loadRes(*code, findActionOffsets(*code), findActionNames(*code), folders);
+    return family;
+}
+
+std::vector<ActionRow> getActions(std::string_view weaponName, const Folders& folders) {
+    return stageFamily(weaponName, folders).rows;
 }
 
 void outputRes(const std::vector<ExportRow>& actions, const Folders& folders) {

@@ -33,12 +33,26 @@ std::vector<ActionRow> getActions(std::string_view weaponName, const Folders& fo
 // earlier copies; both are read and checked before either is written.
 void createRes(std::string_view weaponType, const Folders& folders = defaultFolders());
 
+// The content of a family's two files, wpNN.col then wpNN_01.col.
+using FilePair = std::array<std::vector<std::uint8_t>, filesPerFamily>;
+
+// What a load staged: the rows read from the staged copies, and the bytes of
+// the templates they were staged from.
+struct StagedFamily {
+    std::vector<ActionRow> rows;
+    FilePair templates;
+};
+
+// getActions, handing back the templates' bytes too.
+StagedFamily stageFamily(std::string_view weaponName, const Folders& folders = defaultFolders());
+
+// Writes `templates` as the family's staged copies, as a load stages them
+// (for a table that was loaded from these bytes before).
+void stageTemplates(std::string_view weaponType, const FilePair& templates, const Folders& folders = defaultFolders());
+
 // Writes the rows into the staged copies, then replaces the family's two files
 // in the output tree with them (replaceOutputPair); a failure throws.
 void outputRes(const std::vector<ExportRow>& actions, const Folders& folders = defaultFolders());
-
-// The content of a family's two files, wpNN.col then wpNN_01.col.
-using FilePair = std::array<std::vector<std::uint8_t>, filesPerFamily>;
 
 // Replaces the family's two files in the output tree (out\nativePC\hm\wp\
 // wpNN\collision\ under `folders`) with `contents`, both or neither (see

@@ -68,8 +68,101 @@ std::string failureText(const std::exception& failure) {
     return std::string("程序内部错误：") + failure.what();
 }
 
+std::optional<std::string> loadedCellText(const MainState& state, int row, int column) {
+    if (!state.loadedActions || row < 1 || row > static_cast<int>(state.loadedActions->size())) return std::nullopt;
+    if (column < damageTypeColumn || column > edits::lastValueColumn) return std::nullopt;
+    return edits::cellText((*state.loadedActions)[static_cast<std::size_t>(row - 1)], edits::gridColumn(column));
+}
+
+template <typename Load>
+void ActionTable::recordedLoad(Load&& load) {
+    TableSnapshot before = snapshot();
+    load();
+    TableSnapshot after = snapshot();
+    // A load that left the grid and its templates as they were (a reload
+    // without edits, a refused family over an empty grid) is nothing to
+    // undo; no rows and an empty list of rows are alike.
+    const auto rowsOf = [](const TableSnapshot& table) {
+        return table.loaded.rows.value_or(std::vector<helper::ActionRow>{});
+    };
+    const auto sameBytes = [](const auto& a, const auto& b) { return a == b || (a && b && *a == *b); };
+    const bool same = before.cells == after.cells && rowsOf(before) == rowsOf(after) &&
+                      sameBytes(before.loaded.templates, after.loaded.templates);
+    if (!same) state_.history.recordTable(std::move(before), std::move(after));
+}
+
+TableSnapshot ActionTable::snapshot() const {
+    TableSnapshot snapshot{{state_.family, state_.loadedActions, state_.templates}, {}};
+    const int rows = grid_.rowCount();
+    snapshot.cells.resize(static_cast<std::size_t>(rows));
+    for (int row = 1; row <= rows; ++row) {
+        auto& cells = snapshot.cells[static_cast<std::size_t>(row - 1)];
+        for (const edits::Column& column : edits::gridColumns) cells.push_back(grid_.cell(row, column.number));
+    }
+    return snapshot;
+}
+
+void ActionTable::restore(const TableSnapshot& snapshot) {
+    {
+        const BulkUpdate bulk(grid_);
+        grid_.removeAllRows();
+        for (const std::vector<std::string>& cells : snapshot.cells) grid_.appendRow(cells);
+    }
+    state_.family = snapshot.loaded.family;
+    state_.loadedActions = snapshot.loaded.rows;
+    state_.templates = snapshot.loaded.templates;
+    if (showFamily_) showFamily_(state_.family);
+}
+
+void ActionTable::apply(const std::vector<CellChange>& changes, bool forward) {
+    const BulkUpdate bulk(grid_);
+    if (forward) {
+        for (const CellChange& change : changes) grid_.setCell(change.row, change.column, change.after);
+    } else {
+        for (auto change = changes.rbegin(); change != changes.rend(); ++change) {
+            grid_.setCell(change->row, change->column, change->before);
+        }
+    }
+    if (!changes.empty()) grid_.showRow(forward ? changes.back().row : changes.front().row);
+}
+
+void ActionTable::editCells(const std::vector<edits::CellText>& cells, std::uint64_t session) {
+    std::vector<CellChange> changes;
+    for (const CellText& cell : cells) {
+        if (cell.row < 1 || cell.row > grid_.rowCount()) continue;
+        changes.push_back({cell.row, cell.column, grid_.cell(cell.row, cell.column), cell.text});
+    }
+    {
+        const BulkUpdate bulk(grid_);
+        for (const CellChange& change : changes) grid_.setCell(change.row, change.column, change.after);
+    }
+    state_.history.recordCells(std::move(changes), session);
+}
+
+bool ActionTable::undo() {
+    const EditStep* step = state_.history.undo();
+    if (!step) return false;
+    if (const auto* cells = std::get_if<CellsStep>(step)) {
+        apply(cells->changes, false);
+    } else {
+        restore(std::get<TableStep>(*step).before);
+    }
+    return true;
+}
+
+bool ActionTable::redo() {
+    const EditStep* step = state_.history.redo();
+    if (!step) return false;
+    if (const auto* cells = std::get_if<CellsStep>(step)) {
+        apply(cells->changes, true);
+    } else {
+        restore(std::get<TableStep>(*step).after);
+    }
+    return true;
+}
+
 void ActionTable::onFamilySelected(const std::string& selected) {
-    replaceRows(selected);
+    recordedLoad([&] { replaceRows(selected); });
     grid_.focus();  // also when the load was refused
 }
 
@@ -78,7 +171,7 @@ void ActionTable::onReload(const std::string& selected) {
         notices_.notice(std::string(messages::chooseFamily));
         return;
     }
-    replaceRows(selected);
+    recordedLoad([&] { replaceRows(selected); });
 }
 
 void ActionTable::onExport() {
@@ -91,17 +184,21 @@ void ActionTable::onExport() {
 
 void ActionTable::onDropAccepted(const std::string& weaponName, const std::vector<helper::ActionRow>& readAgainst,
                                  const std::vector<edits::CellText>& cells) {
-    replaceRows(weaponName);
+    // The load and the cells are one step: one undo brings back the table
+    // as it was before the drop.
+    recordedLoad([&] {
+        replaceRows(weaponName);
+        if (!state_.loadedActions || state_.loadedActions->empty()) return;  // the load said why
+        if (*state_.loadedActions != readAgainst) {
+            // The templates changed between the check of the drop and the load:
+            // the cells could land in the wrong rows.
+            notices_.notice(std::string(messages::templatesChanged));
+            return;
+        }
+        const BulkUpdate bulk(grid_);
+        for (const CellText& cell : cells) grid_.setCell(cell.row, cell.column, cell.text);
+    });
     grid_.focus();
-    if (!state_.loadedActions || state_.loadedActions->empty()) return;  // the load said why
-    if (*state_.loadedActions != readAgainst) {
-        // The templates changed between the check of the drop and the load:
-        // the cells could land in the wrong rows.
-        notices_.notice(std::string(messages::templatesChanged));
-        return;
-    }
-    const BulkUpdate bulk(grid_);
-    for (const CellText& cell : cells) grid_.setCell(cell.row, cell.column, cell.text);
 }
 
 void ActionTable::replaceRows(const std::string& weaponName) {
@@ -130,6 +227,7 @@ void ActionTable::loadReportingFailures(const std::string& weaponName, Notices& 
 
 void ActionTable::ui_reset() {
     state_.loadedActions = std::vector<helper::ActionRow>{};
+    state_.templates.reset();
     const BulkUpdate bulk(grid_);
     grid_.removeAllRows();
 }
@@ -139,12 +237,16 @@ void ActionTable::loadTableData(const std::string& weaponName) { loadTableData(w
 void ActionTable::loadTableData(const std::string& weaponName, Notices& notices) {
     // The great sword has built-in templates; another family loads when the
     // user has put its files in res\ beside the program.
+    state_.family = weaponName;
     const auto code = helper::weaponTypeCode(weaponName);
     if (!code || !helper::hasTemplates(*code, folders_)) {
         notices.notice(std::string(messages::onlyGreatSword));
         return;
     }
-    state_.loadedActions = helper::getActions(weaponName, folders_);
+    helper::StagedFamily staged = helper::stageFamily(weaponName, folders_);
+    state_.templates = std::make_shared<const helper::FilePair>(std::move(staged.templates));
+    staged_[std::string(*code)] = state_.templates;
+    state_.loadedActions = std::move(staged.rows);
     const BulkUpdate bulk(grid_);
     for (const helper::ActionRow& row : *state_.loadedActions) grid_.appendRow(gridRow(row, state_.ui_listview_opcol));
 }
@@ -200,6 +302,19 @@ void ActionTable::outRes() {
         exportRows.push_back(std::move(out));
     }
 
+    stageLoadedTemplates();
     helper::outputRes(exportRows, folders_);
     notices_.notice(std::string(messages::exported));
+}
+
+void ActionTable::stageLoadedTemplates() {
+    const auto code = helper::weaponTypeCode(state_.family);
+    if (!code || !state_.templates) return;
+    std::shared_ptr<const helper::FilePair>& staged = staged_[std::string(*code)];
+    if (staged == state_.templates) return;
+    // A load of the family since has staged other bytes over the copies the
+    // rows were read from (the templates in res\ changed between the two
+    // loads); the same bytes need no writing.
+    if (!staged || *staged != *state_.templates) helper::stageTemplates(*code, *state_.templates, folders_);
+    staged = state_.templates;
 }

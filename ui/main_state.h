@@ -2,11 +2,14 @@
 // lives as long as the window.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "action_row.h"
+#include "edit_history.h"
+#include "staging.h"
 
 // A rectangle in pixels: left, top, right, bottom.
 struct Rect {
@@ -31,4 +34,10 @@ struct MainState {
     std::optional<std::vector<std::string>> sTmp;  // fields of the last armed row's editor spec
     // The rows in the grid, in grid order; none before the first load.
     std::optional<std::vector<helper::ActionRow>> loadedActions;
+    // The family the table was last loaded for, as the selector shows it, and
+    // the bytes of the templates that load staged (null when none loaded).
+    std::string family;
+    std::shared_ptr<const helper::FilePair> templates;
+    // Everything the user did to the table, to undo and redo.
+    EditHistory history;
 };

@@ -270,4 +270,97 @@ TEST_F(Table, ALooseTemplateThatDoesNotFollowTheLayoutIsRefusedWithItsPathAndRea
     EXPECT_FALSE(fs::exists(output(0)));
 }
 
+// Edits, loads and drops are steps: undone and redone, each brings back every
+// cell, and the rows an export writes with them.
+class History : public Table {
+protected:
+    std::vector<std::string> shownFamilies;  // what the selector was made to show
+
+    void SetUp() override {
+        table.setFamilyDisplay([this](const std::string& family) { shownFamilies.push_back(family); });
+    }
+    // The value and damage-type cells of every row.
+    std::vector<std::vector<std::string>> values() const {
+        std::vector<std::vector<std::string>> out;
+        for (const auto& row : grid.rows) out.emplace_back(row.begin() + 3, row.begin() + 11);
+        return out;
+    }
+};
+
+TEST_F(History, AnEditIsUndoneAndRedoneAndAnExportWritesWhatTheGridShows) {
+    table.onFamilySelected("大剑");
+    const auto loaded = values();
+    table.editCells({{1, 5, "99"}, {2, 4, "弹"}});
+    table.editCells({{1, 5, "100"}});
+    ASSERT_TRUE(table.undo());
+    EXPECT_EQ(grid.cell(1, 5), "99");
+    ASSERT_TRUE(table.undo());
+    EXPECT_EQ(values(), loaded);
+    ASSERT_TRUE(table.redo());
+    EXPECT_EQ(grid.cell(1, 5), "99");
+    EXPECT_EQ(grid.cell(2, 4), "弹");
+    EXPECT_EQ(exportMessage(), "导出成功，在程序运行目录下的out文件夹");
+    EXPECT_EQ(fileBytes(output(0))[3685 + 217 + 4], 3);  // 弹, slot 1
+    // The export is no step: what was done before it is undone as before.
+    ASSERT_TRUE(table.undo());
+    ASSERT_TRUE(table.undo());  // the load
+    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_FALSE(table.undo());
+}
+
+TEST_F(History, UndoingAReloadBringsBackTheEditsWithoutReadingAFile) {
+    table.onFamilySelected("大剑");
+    table.editCells({{3, 6, "2.5"}});
+    table.onReload("大剑");
+    EXPECT_EQ(grid.cell(3, 6), "1");
+    // Nothing may be read or written: the staged copies are gone, and so is
+    // the folder they were in.
+    fs::remove_all(temp.folders.working);
+    ASSERT_TRUE(table.undo());
+    EXPECT_EQ(grid.cell(3, 6), "2.5");
+    EXPECT_EQ(shownFamilies, (std::vector<std::string>{"大剑"}));
+    EXPECT_FALSE(fs::exists(temp.folders.working));
+    ASSERT_TRUE(table.redo());
+    EXPECT_EQ(grid.cell(3, 6), "1");
+}
+
+TEST_F(History, UndoingAChangeOfFamilyBringsBackTheFamilyItsRowsAndItsCells) {
+    table.onFamilySelected("大剑");
+    table.editCells({{60, 11, "7"}});
+    table.onFamilySelected("片手剑");  // refused: the grid empties
+    ASSERT_EQ(grid.rowCount(), 0);
+    ASSERT_TRUE(table.undo());
+    ASSERT_EQ(grid.rowCount(), 60);
+    EXPECT_EQ(grid.cell(60, 11), "7");
+    EXPECT_EQ(shownFamilies.back(), "大剑");
+    EXPECT_EQ(exportMessage(), "导出成功，在程序运行目录下的out文件夹");
+    ASSERT_TRUE(table.redo());
+    EXPECT_EQ(shownFamilies.back(), "片手剑");
+    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_EQ(exportMessage(), "列表为空");
+}
+
+// The templates in res\ changed between two loads: the undone table's rows
+// were read from the first ones, and its export writes into those again.
+TEST_F(History, AnUndoneLoadExportsIntoTheTemplatesItsRowsCameFrom) {
+    table.onFamilySelected("大剑");
+    Bytes renamed = templateBytes(0);
+    renamed[30] ^= 1;  // a byte of a name, which no cell shows
+    writeBytes(temp.folders.program / "res" / "wp00.col", renamed);
+    table.onReload("大剑");
+    ASSERT_TRUE(notices.shown.empty()) << notices.shown.front();
+    ASSERT_EQ(exportMessage(), "导出成功，在程序运行目录下的out文件夹");
+    ASSERT_EQ(fileBytes(output(0)), renamed);
+    ASSERT_TRUE(table.undo());
+    ASSERT_EQ(exportMessage(), "导出成功，在程序运行目录下的out文件夹");
+    EXPECT_EQ(fileBytes(output(0)), templateBytes(0));
+    EXPECT_EQ(fileBytes(helper::stagedFile(temp.folders, "00", 0)), templateBytes(0));
+}
+
+TEST_F(History, ALoadThatChangesNothingIsNoStep) {
+    table.onReload("");  // asks for a family
+    table.onFamilySelected("片手剑");  // refused over an empty grid
+    EXPECT_FALSE(table.undo());
+}
+
 }  // namespace
