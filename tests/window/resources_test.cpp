@@ -1,5 +1,5 @@
 // What brindlemark.exe carries for the system, read as the system reads it:
-// an icon with an image of its own at 16, 32 and 48 pixels, the window class
+// an icon with an image of its own at every size the system shows, the window class
 // taking the large and the small one, and a manifest that asks for the
 // version 6 common controls and to run as the user who starts it (so that a
 // write the user may not make fails instead of being redirected).
@@ -75,12 +75,15 @@ IconImage imageOf(HICON icon) {
     return image;
 }
 
-TEST(EditorResources, TheIconHasAnImageOfItsOwnAt16_32And48Pixels) {
+// The title bar's sizes at 100, 125 and 150 %, the taskbar's and Explorer's:
+// at each the system finds an image of exactly that size, not one it would
+// scale and blur.
+TEST(EditorResources, TheIconHasAnImageOfItsOwnAtEverySizeTheSystemShows) {
     const Module module = editorResources();
     ASSERT_TRUE(module) << GetLastError();
     const std::string_view group = resourceBytes(module.get(), MAKEINTRESOURCEW(1), RT_GROUP_ICON);
     ASSERT_FALSE(group.empty());
-    for (const int size : {16, 32, 48}) {
+    for (const int size : {16, 20, 24, 32, 40, 48, 64, 256}) {
         SCOPED_TRACE(size);
         // The image the system picks for this size is drawn at this size, with alpha.
         auto* directory = reinterpret_cast<BYTE*>(const_cast<char*>(group.data()));
