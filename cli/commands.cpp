@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "brindlemark_version.h"
 #include "differences.h"
 #include "edits.h"
 #include "family.h"
@@ -36,7 +37,8 @@ constexpr std::string_view generalUsage =
     "  inspect FILE [--format table|json]\n"
     "                                  print the block layout of a collision file\n"
     "\n"
-    "'brindlemark-cli <command> --help' describes a command.\n";
+    "'brindlemark-cli <command> --help' describes a command;\n"
+    "'brindlemark-cli --version' prints the version.\n";
 
 // The --family option, in every command's help.
 #define FAMILY_OPTION_HELP                                                          \
@@ -309,6 +311,11 @@ int runCommand(const std::vector<std::string>& args, const fs::path& programFold
     const std::string& command = args[0];
     if (command == "--help" || command == "-h" || command == "help") {
         output.out += generalUsage;
+        return exitOk;
+    }
+    if (command == "--version") {
+        if (args.size() > 1) throw UsageError("", "unexpected argument " + args[1]);
+        output.out += std::string(program) + " " + BRINDLEMARK_VERSION_TEXT + "\n";
         return exitOk;
     }
     if (command == "list") return list(args, programFolder, output);

@@ -3,8 +3,10 @@
 #include <commctrl.h>
 
 #include <exception>
+#include <string_view>
 #include <utility>
 
+#include "brindlemark_version.h"
 #include "catalogue.h"
 #include "child_control.h"
 #include "dropped_files.h"
@@ -21,6 +23,11 @@ namespace {
 constexpr wchar_t windowClass[] = L"BrindlemarkMainWindow";
 constexpr wchar_t baseTitle[] = L"Brakvell-招式编辑器";
 constexpr wchar_t version[] = L"v0.1";
+// The caption shows the version as a fixed text; it is the project's
+// version, which the version resources and the package's name carry. A new
+// version changes both, or the build stops here.
+static_assert(std::wstring_view(version) == std::wstring_view(L"v" BRINDLEMARK_VERSION_TEXT),
+              "the caption's version differs from project(... VERSION ...) in CMakeLists.txt");
 constexpr wchar_t credit[] = L" by tessaly";
 constexpr wchar_t gameVersion[] = L"168031";
 constexpr DWORD windowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME;

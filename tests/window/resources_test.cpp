@@ -14,9 +14,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "brindlemark_version.h"
 #include "editor_executable.h"
 #include "fixtures.h"
 #include "main_window.h"
+#include "text.h"
 #include "win32_handles.h"
 
 namespace {
@@ -124,6 +126,44 @@ TEST(EditorResources, TheWindowClassHasTheLargeAndTheSmallImage) {
     EXPECT_EQ(largeImage.height, GetSystemMetrics(SM_CYICON));
     EXPECT_EQ(smallImage.width, GetSystemMetrics(SM_CXSMICON));
     EXPECT_EQ(smallImage.height, GetSystemMetrics(SM_CYSMICON));
+}
+
+// The version resource of each program as Explorer's file properties read
+// it: the project's version in numbers and in text, under the program's own
+// name.
+TEST(ProgramResources, BothProgramsCarryTheProjectVersion) {
+    const std::wstring editor = editorExecutable();
+    const std::wstring folder = editor.substr(0, editor.find_last_of(L'\\') + 1);
+    for (const std::wstring program : {L"brindlemark.exe", L"brindlemark-cli.exe"}) {
+        SCOPED_TRACE(narrow(program));
+        const std::wstring path = folder + program;
+        const DWORD size = GetFileVersionInfoSizeW(path.c_str(), nullptr);
+        ASSERT_GT(size, 0u) << "no version resource";
+        std::vector<char> info(size);
+        ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, size, info.data()));
+
+        VS_FIXEDFILEINFO* fixed = nullptr;
+        UINT length = 0;
+        ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+        const DWORD high = MAKELONG(BRINDLEMARK_VERSION_MINOR, BRINDLEMARK_VERSION_MAJOR);
+        const DWORD low = MAKELONG(BRINDLEMARK_VERSION_TWEAK, BRINDLEMARK_VERSION_PATCH);
+        EXPECT_EQ(fixed->dwFileVersionMS, high);
+        EXPECT_EQ(fixed->dwFileVersionLS, low);
+        EXPECT_EQ(fixed->dwProductVersionMS, high);
+        EXPECT_EQ(fixed->dwProductVersionLS, low);
+
+        const auto text = [&](const wchar_t* name) {
+            const std::wstring key = std::wstring(L"\\StringFileInfo\\080404b0\\") + name;
+            wchar_t* value = nullptr;
+            UINT characters = 0;
+            if (!VerQueryValueW(info.data(), key.c_str(), reinterpret_cast<void**>(&value), &characters) || !value)
+                return std::wstring();
+            return std::wstring(value);
+        };
+        EXPECT_EQ(text(L"FileVersion"), widen(BRINDLEMARK_VERSION_TEXT));
+        EXPECT_EQ(text(L"ProductVersion"), widen(BRINDLEMARK_VERSION_TEXT));
+        EXPECT_EQ(text(L"OriginalFilename"), program);
+    }
 }
 
 // The manifest as the loader reads it: the editor runs as the user who
