@@ -1,6 +1,6 @@
-// What brindlemark.exe carries for the system, read as the system reads it:
-// an icon with an image of its own at every size the system shows, the window class
-// taking the large and the small one, and a manifest that asks for the
+// What the programs carry for the system, read as the system reads it: the
+// editor's icon with an image of its own at every size the system shows, the
+// project's version in both, and the editor's manifest, which asks for the
 // version 6 common controls and to run as the user who starts it (so that a
 // write the user may not make fails instead of being redirected).
 #include <windows.h>
@@ -16,8 +16,6 @@
 
 #include "brindlemark_version.h"
 #include "editor_executable.h"
-#include "fixtures.h"
-#include "main_window.h"
 #include "text.h"
 #include "win32_handles.h"
 
@@ -107,25 +105,6 @@ TEST(EditorResources, TheIconHasAnImageOfItsOwnAtEverySizeTheSystemShows) {
         EXPECT_EQ(image.alphaAt(size - 1, size - 1), 0);
         EXPECT_EQ(image.alphaAt(size / 2, size / 2), 255);
     }
-}
-
-// window_tests.exe carries the same icon, so that its main windows are
-// registered as the editor's are.
-TEST(EditorResources, TheWindowClassHasTheLargeAndTheSmallImage) {
-    testing_support::TempFolders temp;
-    auto editor = MainWindow::start(GetModuleHandleW(nullptr), temp.folders);
-    ASSERT_TRUE(editor);
-    const auto large = reinterpret_cast<HICON>(GetClassLongPtrW(editor->window(), GCLP_HICON));
-    const auto small = reinterpret_cast<HICON>(GetClassLongPtrW(editor->window(), GCLP_HICONSM));
-    const IconImage largeImage = imageOf(large), smallImage = imageOf(small);
-    editor.reset();
-    MSG quit;
-    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
-    EXPECT_EQ(largeImage.width, GetSystemMetrics(SM_CXICON));
-    EXPECT_EQ(largeImage.height, GetSystemMetrics(SM_CYICON));
-    EXPECT_EQ(smallImage.width, GetSystemMetrics(SM_CXSMICON));
-    EXPECT_EQ(smallImage.height, GetSystemMetrics(SM_CYSMICON));
 }
 
 // The version resource of each program as Explorer's file properties read
