@@ -187,7 +187,8 @@ void closeEditor(const EditorProcess& editor, HWND window) {
     PostMessageW(window, WM_CLOSE, 0, 0);
     if (!gui::pumpUntil([&] { return editor.ended(); }, 10s))
         throw StepFailed("the editor did not end within 10 s of closing its window");
-    if (editor.exitCode() != 0) throw StepFailed("the editor ended with exit code " + std::to_string(editor.exitCode()));
+    if (editor.exitCode() != 0)
+        throw StepFailed("the editor ended with exit code " + std::to_string(editor.exitCode()));
 }
 
 int run(const std::wstring& program) {

@@ -98,6 +98,7 @@ TEST(IconBuilder, AnImageFromASmallerOneRepeatsEachPixel) {
 
 TEST(IconBuilder, RefusesWhatItCannotRead) {
     const std::string colours = "colour . 00000000\ncolour x 102030ff\n";
+    const std::string imageWords = "image takes its size, or its size, \"from\" and the size of an image above";
     struct Case {
         std::string description;
         std::string message;
@@ -110,11 +111,11 @@ TEST(IconBuilder, RefusesWhatItCannotRead) {
         {colours + "image 1\nx\nimage 1\nx\n", "line 5: image 1 is described twice"},
         {colours + "image 0\n", "line 3: an image is 1 to 256 pixels wide, not 0"},
         {colours + "image 257\n", "line 3: an image is 1 to 256 pixels wide, not 257"},
-        {colours + "image 1 1\n", "line 3: image takes its size, or its size, \"from\" and the size of an image above"},
-        {colours + "image 2 from\n", "line 3: image takes its size, or its size, \"from\" and the size of an image above"},
-        {colours + "image 1\nx\nimage 2 from 1 1\n",
-         "line 5: image takes its size, or its size, \"from\" and the size of an image above"},
-        {colours + "image 2 from 1\nimage 1\nx\n", "line 3: image 2 is made from image 1, which is not described above it"},
+        {colours + "image 1 1\n", "line 3: " + imageWords},
+        {colours + "image 2 from\n", "line 3: " + imageWords},
+        {colours + "image 1\nx\nimage 2 from 1 1\n", "line 5: " + imageWords},
+        {colours + "image 2 from 1\nimage 1\nx\n",
+         "line 3: image 2 is made from image 1, which is not described above it"},
         {colours + "image 2\nxx\nxx\nimage 3 from 2\n", "line 6: image 3 is not a whole multiple of image 2"},
         {colours + "image 2\nxx\nxx\nimage 1 from 2\n", "line 6: image 1 is not a whole multiple of image 2"},
         {colours + "image 2\nxx\nxx\nimage 2 from 2\n", "line 6: image 2 is described twice"},

@@ -197,7 +197,9 @@ TEST_F(WindowDpi, TheEditorsLieOverTheirCellInFontsOfTheScreensDpi) {
 // window.
 TEST_F(WindowDpi, ItsIconsHaveTheSystemsSizesForItsDpi) {
     const HWND main = editor->window();
-    const auto iconOf = [main](WPARAM which) { return reinterpret_cast<HICON>(SendMessageW(main, WM_GETICON, which, 0)); };
+    const auto iconOf = [main](WPARAM which) {
+        return reinterpret_cast<HICON>(SendMessageW(main, WM_GETICON, which, 0));
+    };
     const auto square = [](int side) { return std::to_string(side) + " x " + std::to_string(side); };
     const int dpi = configuredDpi();
     const HICON small = iconOf(ICON_SMALL), large = iconOf(ICON_BIG);
