@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "apply_edits.h"
+#include "brindlemark_version.h"
 #include "differences.h"
 #include "differences_text.h"
 #include "family_files.h"
@@ -133,6 +134,11 @@ public:
         const std::string& name = args[0];
         if (name == "--help" || name == "-h" || name == "help") {
             output_.out += usage(Command::none, language_);
+            return exitOk;
+        }
+        if (name == "--version") {
+            if (args.size() > 1) refuseUsage(Command::none, Refusal(Why::unexpectedArgument).quoting({args[1]}));
+            output_.out += std::string(program) + " " + BRINDLEMARK_VERSION_TEXT + "\n";
             return exitOk;
         }
         if (name == "list") return list(args);

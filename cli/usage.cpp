@@ -33,7 +33,8 @@ constexpr std::string_view generalEnglish =
     "                                  print the block layout of a collision file\n"
     "\n"
     "Every command takes --lang zh|en, the language of its output (default: the\n"
-    "user's). 'brindlemark-cli <command> --help' describes a command.\n";
+    "user's). 'brindlemark-cli <command> --help' describes a command;\n"
+    "'brindlemark-cli --version' prints the version.\n";
 
 constexpr std::string_view generalChinese =
     "用法：brindlemark-cli <命令> [选项]\n"
@@ -51,7 +52,8 @@ constexpr std::string_view generalChinese =
     "                                  显示一个碰撞文件的块结构\n"
     "\n"
     "每个命令都接受 --lang zh|en，即输出的语言（默认跟随系统）。\n"
-    "'brindlemark-cli <命令> --help' 说明一个命令。\n";
+    "'brindlemark-cli <命令> --help' 说明一个命令；\n"
+    "'brindlemark-cli --version' 显示版本。\n";
 
 constexpr std::string_view listEnglish =
     "Usage: brindlemark-cli list [--family NN] [--format table|csv|json] [--from DIR]\n"

@@ -33,6 +33,28 @@ int parseSize(const std::string& text, int line) {
     return size;
 }
 
+// The image of `size` drawn from the image of `sourceSize` above it, each of
+// its pixels repeated size / sourceSize times across and down: a whole
+// factor, so that every edge of the drawing stays as sharp as drawn.
+Image enlarged(const std::vector<Image>& above, int size, int sourceSize, int line) {
+    const Image* source = nullptr;
+    for (const Image& image : above) {
+        if (image.size == sourceSize) source = &image;
+    }
+    if (!source) fail(line, "image " + std::to_string(size) + " is made from image " + std::to_string(sourceSize) +
+                                ", which is not described above it");
+    if (size <= sourceSize || size % sourceSize != 0)
+        fail(line, "image " + std::to_string(size) + " is not a whole multiple of image " + std::to_string(sourceSize));
+    const int factor = size / sourceSize;
+    Image image{size, {}};
+    image.pixels.reserve(static_cast<std::size_t>(size) * size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x)
+            image.pixels.push_back(source->pixels[static_cast<std::size_t>(y / factor) * sourceSize + x / factor]);
+    }
+    return image;
+}
+
 std::vector<Image> readImages(std::istream& description) {
     std::map<char, std::uint32_t> colours;
     std::set<int> sizes;
@@ -67,12 +89,21 @@ std::vector<Image> readImages(std::istream& description) {
             if (!colours.emplace(first[0], parseColour(second, lineNumber)).second)
                 fail(lineNumber, "colour '" + first + "' is named twice");
         } else if (keyword == "image") {
-            if (!second.empty()) fail(lineNumber, "image takes its size only");
+            // "image N", rows follow; or "image N from M", made from image M.
+            std::string more;
+            words >> more;
+            const bool drawn = second.empty();
+            if (!drawn && (second != "from" || extra.empty() || !more.empty()))
+                fail(lineNumber, "image takes its size, or its size, \"from\" and the size of an image above");
             const int size = parseSize(first, lineNumber);
             if (!sizes.insert(size).second) fail(lineNumber, "image " + first + " is described twice");
-            images.push_back({size, {}});
-            images.back().pixels.reserve(static_cast<std::size_t>(size) * size);
-            rowsLeft = size;
+            if (drawn) {
+                images.push_back({size, {}});
+                images.back().pixels.reserve(static_cast<std::size_t>(size) * size);
+                rowsLeft = size;
+            } else {
+                images.push_back(enlarged(images, size, parseSize(extra, lineNumber), lineNumber));
+            }
         } else {
             fail(lineNumber, "unknown line \"" + keyword + "\"");
         }

@@ -6,6 +6,10 @@
 //                       transparent); any printable character but # and space
 //   image N             N rows of N colour characters follow: one image of
 //                       N x N pixels, 1 <= N <= 256, each size once
+//   image N from M      the image of M pixels described above, each pixel
+//                       repeated N / M times across and down (N a whole
+//                       multiple of M): a larger size exactly as sharp as a
+//                       drawn one, without drawing it again
 //
 // The file (little-endian): a 6-byte header (0, 1, image count), a 16-byte
 // directory entry per image (width and height, 0 meaning 256; 0 colours; 0;

@@ -3,8 +3,10 @@
 #include <commctrl.h>
 
 #include <exception>
+#include <string_view>
 #include <utility>
 
+#include "brindlemark_version.h"
 #include "catalogue.h"
 #include "child_control.h"
 #include "dropped_files.h"
@@ -21,37 +23,38 @@ namespace {
 constexpr wchar_t windowClass[] = L"BrindlemarkMainWindow";
 constexpr wchar_t baseTitle[] = L"Brakvell-招式编辑器";
 constexpr wchar_t version[] = L"v0.1";
+// The caption shows the version as a fixed text; it is the project's
+// version, which the version resources and the package's name carry. A new
+// version changes both, or the build stops here.
+static_assert(std::wstring_view(version) == std::wstring_view(L"v" BRINDLEMARK_VERSION_TEXT),
+              "the caption's version differs from project(... VERSION ...) in CMakeLists.txt");
 constexpr wchar_t credit[] = L" by tessaly";
 constexpr wchar_t gameVersion[] = L"168031";
 constexpr DWORD windowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME;
 constexpr int firstControlId = 101;
 
-// The program's icon (resource 1) at the size of a system metric, from the
-// image of that size in the icon rather than another one scaled; null in a
-// module without the icon, such as a test.
-HICON programIcon(HINSTANCE instance, int widthMetric, int heightMetric) {
-    return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(widthMetric),
-                                         GetSystemMetrics(heightMetric), LR_DEFAULTCOLOR));
+// The program's icon (resource 1) at the system's size `widthMetric` by
+// `heightMetric` for `dpi`, from the image of that size in the icon rather
+// than another one scaled; null in a module without the icon.
+IconHandle programIcon(HINSTANCE instance, int widthMetric, int heightMetric, int dpi) {
+    return IconHandle(static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                    systemMetricForDpi(widthMetric, dpi),
+                                                    systemMetricForDpi(heightMetric, dpi), LR_DEFAULTCOLOR)));
 }
 
+// The class has no icons: the window sets its own for its DPI (setIcons),
+// where the class's would be the screen's size, and never freed.
 void registerWindowClass(HINSTANCE instance, WNDPROC procedure) {
     WNDCLASSEXW windowClassInfo{};
     windowClassInfo.cbSize = sizeof windowClassInfo;
     windowClassInfo.lpfnWndProc = procedure;
     windowClassInfo.hInstance = instance;
-    // Alt+Tab and the taskbar show the large icon, the title bar the small one.
-    windowClassInfo.hIcon = programIcon(instance, SM_CXICON, SM_CYICON);
-    windowClassInfo.hIconSm = programIcon(instance, SM_CXSMICON, SM_CYSMICON);
     windowClassInfo.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClassInfo.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClassInfo.lpszClassName = windowClass;
-    // The class keeps its icons until the process ends; when it exists
-    // already, it has icons of its own.
     SetLastError(0);
     if (!RegisterClassExW(&windowClassInfo)) {
         const DWORD error = GetLastError();
-        if (windowClassInfo.hIcon) DestroyIcon(windowClassInfo.hIcon);
-        if (windowClassInfo.hIconSm) DestroyIcon(windowClassInfo.hIconSm);
         if (error != ERROR_CLASS_ALREADY_EXISTS) throw Win32Failure("无法注册主窗口的窗口类 (RegisterClassEx)", error);
     }
 }
@@ -119,6 +122,7 @@ std::unique_ptr<MainWindow> MainWindow::start(HINSTANCE instance, const FolderLo
         SetWindowPos(self->window_, nullptr, atDpi.left, atDpi.top, atDpi.right - atDpi.left, atDpi.bottom - atDpi.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    self->setIcons();
     self->createControls();
 
     // One instance per user: a second one has brought the first forward and ends.
@@ -155,6 +159,19 @@ std::unique_ptr<MainWindow> MainWindow::start(HINSTANCE instance, const FolderLo
     // message loop, so the folders are looked up only now, behind the window.
     self->table_ = std::make_unique<ActionTable>(self->state_, *self->cells_, *self->notices_, lookUpFolders());
     return self;
+}
+
+// The title bar shows the small icon, the taskbar and Alt+Tab the large one:
+// each at the system's size for the window's DPI, which the icon has an image
+// of at 100, 125 and 150 %. The window shows the icons it is sent without
+// owning them, so the old ones go only once the new ones are in.
+void MainWindow::setIcons() {
+    IconHandle small = programIcon(instance_, SM_CXSMICON, SM_CYSMICON, dpi_);
+    IconHandle large = programIcon(instance_, SM_CXICON, SM_CYICON, dpi_);
+    SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
+    SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large.get()));
+    smallIcon_ = std::move(small);
+    largeIcon_ = std::move(large);
 }
 
 void MainWindow::createControls() {
@@ -318,11 +335,12 @@ std::optional<LRESULT> MainWindow::onNotify(const NMHDR& header) {
 }
 
 // Moved to a monitor of another DPI, or the DPI of this one changed: the
-// fonts, the columns and the controls follow, and the window takes the
-// rectangle the system suggests for the new DPI.
+// icons, the fonts, the columns and the controls follow, and the window
+// takes the rectangle the system suggests for the new DPI.
 void MainWindow::onDpiChanged(int dpi, const RECT& suggested) {
     if (dpi <= 0) return;
     dpi_ = dpi;
+    setIcons();
     if (controls_[0]) {
         // The old fonts go once no control shows them any more.
         const FontHandle oldSelectorFont = std::move(selectorFont_), oldDialogFont = std::move(dialogFont_);

@@ -64,6 +64,7 @@ private:
 
     static LRESULT CALLBACK windowProcedure(HWND, UINT, WPARAM, LPARAM);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void setIcons();
     void createControls();
     void createFonts();
     HFONT fontOf(Control which) const;
@@ -84,6 +85,8 @@ private:
     bool quitOnDestroy_ = true;  // the loop ends with the window the user closes
     int dpi_ = defaultDpi;       // the window's; every length of the window follows it
     std::array<HWND, 5> controls_{};
+    // The window's icons for its DPI; the window is gone before they go.
+    IconHandle smallIcon_, largeIcon_;
     FontHandle selectorFont_, dialogFont_;
     SingleInstance guard_;
     MainState state_;

@@ -16,6 +16,7 @@ Function fromUser32(const char* name) {
 using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
 using AdjustWindowRectExForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
 using SystemParametersInfoForDpiFunction = BOOL(WINAPI*)(UINT, UINT, void*, UINT, UINT);
+using GetSystemMetricsForDpiFunction = int(WINAPI*)(int, UINT);
 
 }  // namespace
 
@@ -60,4 +61,9 @@ bool nonClientMetricsForDpi(NONCLIENTMETRICSW& metrics, int dpi) {
         }
     }
     return true;
+}
+
+int systemMetricForDpi(int index, int dpi) {
+    static const auto forDpi = fromUser32<GetSystemMetricsForDpiFunction>("GetSystemMetricsForDpi");
+    return forDpi ? forDpi(index, static_cast<UINT>(dpi)) : GetSystemMetrics(index);
 }

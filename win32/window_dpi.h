@@ -18,3 +18,7 @@ void adjustWindowRectForDpi(RECT& rect, DWORD style, DWORD extendedStyle, int dp
 // The fonts and sizes of captions, menus and messages as the system gives
 // them for `dpi`. False when the system gives none.
 bool nonClientMetricsForDpi(NONCLIENTMETRICSW& metrics, int dpi);
+
+// A system metric (GetSystemMetrics' SM_...) for a window at `dpi`; where the
+// system has no per-DPI metrics, the one it has, for its own DPI.
+int systemMetricForDpi(int index, int dpi);

@@ -20,6 +20,8 @@ BUILD_PACKAGES=(cmake g++ make googletest libbenchmark-dev g++-mingw-w64-x86-64)
 WINE_PACKAGES=(wine wine64 xvfb xdotool x11-utils imagemagick fonts-wqy-microhei)
 # clang with its sanitizer and libFuzzer runtimes, for the fuzz targets.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# unzip: the package test reads the zip with another program than the one that wrote it.
+PACKAGE_TEST_PACKAGES=(unzip)
 
 # Starts Xvfb on a free display unless DISPLAY already answers; exports DISPLAY.
 # Sets XVFB_PID when it started one.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "brindlemark_version.h"
 #include "cli_fixtures.h"
 #include "process.h"
 
@@ -38,6 +39,8 @@ TEST(Program, AnswersHelpAndRefusesUnknownOptions) {
     };
     const Case cases[] = {
         {{"--help"}, 0, "Usage: brindlemark-cli <command>", nullptr},
+        {{"--version"}, 0, "brindlemark-cli " BRINDLEMARK_VERSION_TEXT "\n", nullptr},
+        {{"--version", "list"}, 2, nullptr, "brindlemark-cli: unexpected argument list"},
         {{"list", "--help"}, 0, "Usage: brindlemark-cli list", nullptr},
         {{"apply", "--help"}, 0, "Usage: brindlemark-cli apply", nullptr},
         {{"diff", "--help"}, 0, "Usage: brindlemark-cli diff", nullptr},

@@ -72,8 +72,33 @@ TEST(IconBuilder, SizesAndRowPadding) {
     }
 }
 
+// An image made from a smaller one repeats each of its pixels: the copy of
+// 2 x 2 at 6 is the drawing with every pixel a 3 x 3 block, alpha and mask
+// included, and the copy can be made from an image that is itself a copy.
+TEST(IconBuilder, AnImageFromASmallerOneRepeatsEachPixel) {
+    const std::string description =
+        "colour . 00000000\n"
+        "colour r ff000080\n"
+        "colour g 00ff00ff\n"
+        "colour b 0000ffff\n"
+        "image 2\n"
+        "r.\n"
+        "gb\n"
+        "image 6 from 2\n"
+        "image 12 from 6   # a copy of a copy\n";
+    // The same pixels drawn out by hand.
+    std::string drawnAt6, drawnAt12;
+    for (int y = 0; y < 6; ++y) drawnAt6 += y < 3 ? "rrr...\n" : "gggbbb\n";
+    for (int y = 0; y < 12; ++y) drawnAt12 += y < 6 ? "rrrrrr......\n" : "ggggggbbbbbb\n";
+    const std::string colours = description.substr(0, description.find("image"));
+    const Bytes derived = buildIconFile(description);
+    const Bytes drawn = buildIconFile(colours + "image 2\nr.\ngb\nimage 6\n" + drawnAt6 + "image 12\n" + drawnAt12);
+    EXPECT_EQ(derived, drawn);
+}
+
 TEST(IconBuilder, RefusesWhatItCannotRead) {
     const std::string colours = "colour . 00000000\ncolour x 102030ff\n";
+    const std::string imageWords = "image takes its size, or its size, \"from\" and the size of an image above";
     struct Case {
         std::string description;
         std::string message;
@@ -86,7 +111,15 @@ TEST(IconBuilder, RefusesWhatItCannotRead) {
         {colours + "image 1\nx\nimage 1\nx\n", "line 5: image 1 is described twice"},
         {colours + "image 0\n", "line 3: an image is 1 to 256 pixels wide, not 0"},
         {colours + "image 257\n", "line 3: an image is 1 to 256 pixels wide, not 257"},
-        {colours + "image 1 1\n", "line 3: image takes its size only"},
+        {colours + "image 1 1\n", "line 3: " + imageWords},
+        {colours + "image 2 from\n", "line 3: " + imageWords},
+        {colours + "image 1\nx\nimage 2 from 1 1\n", "line 5: " + imageWords},
+        {colours + "image 2 from 1\nimage 1\nx\n",
+         "line 3: image 2 is made from image 1, which is not described above it"},
+        {colours + "image 2\nxx\nxx\nimage 3 from 2\n", "line 6: image 3 is not a whole multiple of image 2"},
+        {colours + "image 2\nxx\nxx\nimage 1 from 2\n", "line 6: image 1 is not a whole multiple of image 2"},
+        {colours + "image 2\nxx\nxx\nimage 2 from 2\n", "line 6: image 2 is described twice"},
+        {colours + "image 1\nx\nimage 512 from 1\n", "line 5: an image is 1 to 256 pixels wide, not 512"},
         {colours + "colour x 000000ff\n", "line 3: colour 'x' is named twice"},
         {"colour . 000000\n", "line 1: a colour is 8 hex digits, RRGGBBAA, not \"000000\""},
         {"colour xy 000000ff\n", "line 1: a colour is named by one printable character other than #"},

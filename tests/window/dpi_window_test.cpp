@@ -54,6 +54,17 @@ int textWidth(HWND window, const std::wstring& text) {
     return extent.cx;
 }
 
+// The size of an icon's image; 0 x 0 for no icon, or for one destroyed.
+std::string sizeOf(HICON icon) {
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info)) return "0 x 0";
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return std::to_string(bitmap.bmWidth) + " x " + std::to_string(bitmap.bmHeight);
+}
+
 constexpr std::array<int, 14> columnWidthsAt96{0, 60, 180, 60, 50, 60, 60, 90, 50, 80, 50, 0, 0, 0};
 
 class WindowDpi : public Window {
@@ -178,6 +189,38 @@ TEST_F(WindowDpi, TheEditorsLieOverTheirCellInFontsOfTheScreensDpi) {
     const RECT cellOf = cellRect(5, 6);
     EXPECT_EQ(describe(box), describe(cellOf));
     EXPECT_EQ(fontOf(grid().editBox()).lfHeight, at(dpi, 11));
+}
+
+// The title bar's icon and the taskbar's at the system's sizes for the
+// window's DPI (16 and 32 pixels at 96 dpi), also after a change of DPI; each
+// icon is destroyed once another replaces it, and the last ones with the
+// window.
+TEST_F(WindowDpi, ItsIconsHaveTheSystemsSizesForItsDpi) {
+    const HWND main = editor->window();
+    const auto iconOf = [main](WPARAM which) {
+        return reinterpret_cast<HICON>(SendMessageW(main, WM_GETICON, which, 0));
+    };
+    const auto square = [](int side) { return std::to_string(side) + " x " + std::to_string(side); };
+    const int dpi = configuredDpi();
+    const HICON small = iconOf(ICON_SMALL), large = iconOf(ICON_BIG);
+    EXPECT_EQ(sizeOf(small), square(at(dpi, 16)));
+    EXPECT_EQ(sizeOf(large), square(at(dpi, 32)));
+
+    const int other = dpi == 120 ? 144 : 120;
+    changeDpiTo(other);
+    const HICON otherSmall = iconOf(ICON_SMALL), otherLarge = iconOf(ICON_BIG);
+    EXPECT_EQ(sizeOf(otherSmall), square(at(other, 16)));
+    EXPECT_EQ(sizeOf(otherLarge), square(at(other, 32)));
+    EXPECT_EQ(sizeOf(small), "0 x 0") << "the replaced icon lives on";
+    EXPECT_EQ(sizeOf(large), "0 x 0") << "the replaced icon lives on";
+
+    changeDpiTo(dpi);
+    EXPECT_EQ(sizeOf(iconOf(ICON_SMALL)), square(at(dpi, 16)));
+    EXPECT_EQ(sizeOf(iconOf(ICON_BIG)), square(at(dpi, 32)));
+    const HICON last[] = {iconOf(ICON_SMALL), iconOf(ICON_BIG)};
+    loop.reset();
+    editor.reset();
+    for (const HICON icon : last) EXPECT_EQ(sizeOf(icon), "0 x 0") << "an icon outlives the window";
 }
 
 TEST_F(WindowDpi, FollowsAChangeOfDpiAndBack) {

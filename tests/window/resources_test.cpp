@@ -1,6 +1,6 @@
-// What brindlemark.exe carries for the system, read as the system reads it:
-// an icon with an image of its own at 16, 32 and 48 pixels, the window class
-// taking the large and the small one, and a manifest that asks for the
+// What the programs carry for the system, read as the system reads it: the
+// editor's icon with an image of its own at every size the system shows, the
+// project's version in both, and the editor's manifest, which asks for the
 // version 6 common controls and to run as the user who starts it (so that a
 // write the user may not make fails instead of being redirected).
 #include <windows.h>
@@ -14,10 +14,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "brindlemark_version.h"
 #include "editor_executable.h"
 #include "fixtures.h"
-#include "main_window.h"
 #include "handles.h"
+#include "main_window.h"
+#include "window_text.h"
 
 namespace {
 
@@ -75,12 +77,15 @@ IconImage imageOf(HICON icon) {
     return image;
 }
 
-TEST(EditorResources, TheIconHasAnImageOfItsOwnAt16_32And48Pixels) {
+// The title bar's sizes at 100, 125 and 150 %, the taskbar's and Explorer's:
+// at each the system finds an image of exactly that size, not one it would
+// scale and blur.
+TEST(EditorResources, TheIconHasAnImageOfItsOwnAtEverySizeTheSystemShows) {
     const Module module = editorResources();
     ASSERT_TRUE(module) << GetLastError();
     const std::string_view group = resourceBytes(module.get(), MAKEINTRESOURCEW(1), RT_GROUP_ICON);
     ASSERT_FALSE(group.empty());
-    for (const int size : {16, 32, 48}) {
+    for (const int size : {16, 20, 24, 32, 40, 48, 64, 256}) {
         SCOPED_TRACE(size);
         // The image the system picks for this size is drawn at this size, with alpha.
         auto* directory = reinterpret_cast<BYTE*>(const_cast<char*>(group.data()));
@@ -104,23 +109,42 @@ TEST(EditorResources, TheIconHasAnImageOfItsOwnAt16_32And48Pixels) {
     }
 }
 
-// window_tests.exe carries the same icon, so that its main windows are
-// registered as the editor's are.
-TEST(EditorResources, TheWindowClassHasTheLargeAndTheSmallImage) {
-    testing_support::TempFolders temp;
-    auto editor = MainWindow::start(GetModuleHandleW(nullptr), temp.folders);
-    ASSERT_TRUE(editor);
-    const auto large = reinterpret_cast<HICON>(GetClassLongPtrW(editor->window(), GCLP_HICON));
-    const auto small = reinterpret_cast<HICON>(GetClassLongPtrW(editor->window(), GCLP_HICONSM));
-    const IconImage largeImage = imageOf(large), smallImage = imageOf(small);
-    editor.reset();
-    MSG quit;
-    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+// The version resource of each program as Explorer's file properties read
+// it: the project's version in numbers and in text, under the program's own
+// name.
+TEST(ProgramResources, BothProgramsCarryTheProjectVersion) {
+    const std::wstring editor = editorExecutable();
+    const std::wstring folder = editor.substr(0, editor.find_last_of(L'\\') + 1);
+    for (const std::wstring program : {L"brindlemark.exe", L"brindlemark-cli.exe"}) {
+        SCOPED_TRACE(narrow(program));
+        const std::wstring path = folder + program;
+        const DWORD size = GetFileVersionInfoSizeW(path.c_str(), nullptr);
+        ASSERT_GT(size, 0u) << "no version resource";
+        std::vector<char> info(size);
+        ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, size, info.data()));
+
+        VS_FIXEDFILEINFO* fixed = nullptr;
+        UINT length = 0;
+        ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+        const DWORD high = MAKELONG(BRINDLEMARK_VERSION_MINOR, BRINDLEMARK_VERSION_MAJOR);
+        const DWORD low = MAKELONG(BRINDLEMARK_VERSION_TWEAK, BRINDLEMARK_VERSION_PATCH);
+        EXPECT_EQ(fixed->dwFileVersionMS, high);
+        EXPECT_EQ(fixed->dwFileVersionLS, low);
+        EXPECT_EQ(fixed->dwProductVersionMS, high);
+        EXPECT_EQ(fixed->dwProductVersionLS, low);
+
+        const auto text = [&](const wchar_t* name) {
+            const std::wstring key = std::wstring(L"\\StringFileInfo\\080404b0\\") + name;
+            wchar_t* value = nullptr;
+            UINT characters = 0;
+            if (!VerQueryValueW(info.data(), key.c_str(), reinterpret_cast<void**>(&value), &characters) || !value)
+                return std::wstring();
+            return std::wstring(value);
+        };
+        EXPECT_EQ(text(L"FileVersion"), widen(BRINDLEMARK_VERSION_TEXT));
+        EXPECT_EQ(text(L"ProductVersion"), widen(BRINDLEMARK_VERSION_TEXT));
+        EXPECT_EQ(text(L"OriginalFilename"), program);
     }
-    EXPECT_EQ(largeImage.width, GetSystemMetrics(SM_CXICON));
-    EXPECT_EQ(largeImage.height, GetSystemMetrics(SM_CYICON));
-    EXPECT_EQ(smallImage.width, GetSystemMetrics(SM_CXSMICON));
-    EXPECT_EQ(smallImage.height, GetSystemMetrics(SM_CYSMICON));
 }
 
 // The manifest as the loader reads it: the editor runs as the user who
