@@ -131,8 +131,15 @@ enum class Why : std::uint16_t {
     dropLengthDiffers,      // numbers: length, the template's; texts: family
     dropByteDiffers,        // numbers: offset, 1 + the record's slot (0: outside the table); texts: family
     dropDamageTypeNotEditable,  // numbers: slot, the damage byte
-    dropListRefused,        // numbers: refusals in all; `also`: the first few
+    listRefused,            // a list dropped or pasted; numbers: refusals in all; `also`: the first few
     whatMayBeDropped,       // as an `also`
+
+    // Cells pasted into the grid from the current cell on.
+    pasteEmpty,
+    pasteNoCell,
+    pastePastLastColumn,    // numbers: the block's columns, the column it starts in; texts: the last column's caption
+    pastePastLastRow,       // numbers: the block's rows, the row it starts in, the grid's rows
+    pasteIntoProtected,     // numbers: the column; texts: its caption
 
     // The command line's arguments; `texts` names what was given.
     unknownOption,

@@ -125,10 +125,10 @@ char detectSeparator(std::string_view text) {
     return separators[best];
 }
 
-std::string csvLine(const std::vector<std::string>& fields) {
+std::string csvLine(const std::vector<std::string>& fields, char separator) {
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i) line += ',';
+        if (i) line += separator;
         const std::string& field = fields[i];
         if (!needsQuotes(field, fields.size() == 1)) {
             line += field;

@@ -64,11 +64,12 @@ std::vector<CsvRecord> parseCsv(std::string_view text, char separator = ',');
 // comma when it holds none. Captions hold none of the three themselves.
 char detectSeparator(std::string_view text);
 
-// One record as a line of CSV text with commas, CRLF included. Read back, the
-// line gives the same fields whatever they hold, with any of the separators:
+// One record as a line of CSV text with commas (or `separator`: a tab for the
+// clipboard), CRLF included. Read back, the line gives the same fields
+// whatever they hold, with any of the separators:
 // a field is quoted when it holds a separator, a quote or a line break, when
 // it begins with a byte-order mark, or when it is the only field and empty.
 // A record needs a field: none gives an empty line, which is no record.
-std::string csvLine(const std::vector<std::string>& fields);
+std::string csvLine(const std::vector<std::string>& fields, char separator = ',');
 
 }  // namespace edits

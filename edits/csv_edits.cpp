@@ -151,7 +151,8 @@ private:
                 fieldColumns_[field] = *column;
             }
         }
-        if (!fieldOf_[keyListed]) {
+        // 文件序号 and 实际动作序号 together name an action as well as its number.
+        if (!fieldOf_[keyListed] && !(fieldOf_[fileListed] && fieldOf_[slotListed])) {
             refuse(Refusal(Why::noKeyColumn).onLine(captions.line).quoting({std::string(listColumns[keyListed].caption)}));
         }
     }
@@ -237,6 +238,7 @@ private:
             refuse(Refusal(Why::noActionAt).onLine(record.line).quoting({*file, *slot}));
             return std::nullopt;
         }
+        if (!fieldOf_[keyListed]) return found->second;
         const std::string& keyText = field(record, keyListed);
         if (wholeNumber(keyText) != wholeNumber(key(found->second))) {
             refuse(Refusal(Why::keyNotOfPlace)

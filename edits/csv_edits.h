@@ -60,9 +60,10 @@ struct CsvEdits {
 // Reads the bytes of a CSV file (at most maxCsvBytes; UTF-8 with or without a
 // byte-order mark, UTF-16 with one, or code page 936; separated by commas,
 // semicolons or tabs) whose first line names any of the list's columns,
-// 动作序号 among them, in any order, followed by any of the actions in `rows`,
-// one per line. With both 文件序号 and 实际动作序号 a line names the action in
-// that file and slot, and its 动作序号 must be that action's as a number (a
+// 动作序号 among them, or both 文件序号 and 实际动作序号, in any order,
+// followed by any of the actions in `rows`, one per line. With both 文件序号
+// and 实际动作序号 a line names the action in that file and slot, and its
+// 动作序号, where there is one, must be that action's as a number (a
 // spreadsheet makes 5 of 05); without them, 动作序号 must be the action's
 // exactly. Lines and columns whose cells are all empty are left out, as
 // spreadsheet programs add them. A refused line gives no action edit.

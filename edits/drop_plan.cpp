@@ -260,7 +260,7 @@ std::vector<CellText> pairCells(const Request& request, const FamilyFiles& templ
 
 // A refused list: the first few of its refusals, and how many there are.
 Refusal listRefusal(const fs::path& path, const Refusals& refusals) {
-    Refusal refusal = Refusal(Why::dropListRefused).file(path).with({refusals.count});
+    Refusal refusal = Refusal(Why::listRefused).file(path).with({refusals.count});
     for (std::size_t i = 0; i < refusals.listed.size() && i < listedCsvRefusals; ++i) {
         refusal.alsoSay(refusals.listed[i]);
     }

@@ -191,11 +191,23 @@ constexpr Entry catalogue[] = {
     {Why::dropDamageTypeNotEditable,
      {"槽位 {0} 的记录的伤害类型是 {1}，不是 1（切断）、2（打击）、3（弹）中的任何一个",
       "the record of slot {0} has the damage type {1}, which is none of 1 (切断), 2 (打击) and 3 (弹)"}},
-    {Why::dropListRefused, {"", ""}},
+    {Why::listRefused, {"", ""}},
     {Why::whatMayBeDropped,
      {"可以拖入：装有 wpNN.col 和 wpNN_01.col 的文件夹，这两个文件，或一个 CSV 文件（brindlemark-cli list 的格式）",
       "You may drop a folder holding wpNN.col and wpNN_01.col, those two files, or one CSV file (in the form of "
       "brindlemark-cli list)"}},
+
+    {Why::pasteEmpty, {"剪贴板里没有可以粘贴的文字", "the clipboard holds no text to paste"}},
+    {Why::pasteNoCell, {"请先选中要粘贴到的单元格", "choose the cell to paste into first"}},
+    {Why::pastePastLastColumn,
+     {"要粘贴的内容有 {0} 列，从第 {1} 列开始会超出最后一列“{t0}”",
+      "the cells to paste are {0} columns wide: from column {1} they reach past the last column, {t0}"}},
+    {Why::pastePastLastRow,
+     {"要粘贴的内容有 {0} 行，从第 {1} 行开始会超出最后一行（第 {2} 行）",
+      "the cells to paste are {0} rows high: from row {1} they reach past the last row, row {2}"}},
+    {Why::pasteIntoProtected,
+     {"第 {0} 列“{t0}”不能修改，只能粘贴到“伤害类型”到“骑乘值”之间的列",
+      "column {0}, {t0}, cannot be changed: cells go into the columns from 伤害类型 to 骑乘值 only"}},
 
     {Why::unknownOption, {"未知选项 {t0}", "unknown option {t0}"}},
     {Why::optionTwice, {"选项 {t0} 给了两次", "option {t0} given twice"}},
@@ -323,7 +335,7 @@ std::string words(const Refusal& refusal, Language language) {
                    " differs from the template of " + refusal.text(0) +
                    ", and the editor does not edit it: an export would not keep it";
         }
-        case Why::dropListRefused: {
+        case Why::listRefused: {
             std::string out;
             for (const Refusal& cell : refusal.also) {
                 if (!out.empty()) out += "\n";
@@ -395,7 +407,7 @@ std::string reasonText(const Refusal& refusal, Language language) {
     const std::string said = words(refusal, language);
     out += said;
     if (!refusal.systemText.empty()) out += (said.empty() ? "" : colon) + refusal.systemText;
-    if (refusal.why == Why::dropListRefused) return out;
+    if (refusal.why == Why::listRefused) return out;
     for (const Refusal& note : refusal.also) {
         if (refusal.why == Why::dropTemplatesUnusable) {
             out += colon + refusalText(note, language);

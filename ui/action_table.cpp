@@ -7,6 +7,7 @@
 #include "catalogue.h"
 #include "grid_columns.h"
 #include "cell_values.h"
+#include "clipboard_cells.h"
 #include "file_io.h"
 #include "json.h"
 #include "messages.h"
@@ -137,6 +138,16 @@ void ActionTable::editCells(const std::vector<edits::CellText>& cells, std::uint
         for (const CellChange& change : changes) grid_.setCell(change.row, change.column, change.after);
     }
     state_.history.recordCells(std::move(changes), session);
+}
+
+void ActionTable::onPaste(const std::string& text, int row, int column) {
+    static const std::vector<helper::ActionRow> none;
+    const auto pasted = pastedCells(text, state_.loadedActions ? *state_.loadedActions : none, row, column);
+    if (const auto* refusal = std::get_if<helper::Refusal>(&pasted)) {
+        notices_.notice(std::string(messages::pasteRefused) + edits::reasonText(*refusal, edits::Language::chinese));
+        return;
+    }
+    editCells(std::get<std::vector<CellText>>(pasted));
 }
 
 bool ActionTable::undo() {

@@ -45,6 +45,10 @@ public:
     // the last one, as the combo's typing does.
     void editCells(const std::vector<edits::CellText>& cells, std::uint64_t session = 0);
 
+    // Text from the clipboard, pasted at the current cell (row, column; 0 for
+    // none) as one step, or refused with a message that says why.
+    void onPaste(const std::string& text, int row, int column);
+
     // Takes back the last step, or takes an undone one again; false when
     // there is none. The selector shows the family of the table it brings.
     bool undo();

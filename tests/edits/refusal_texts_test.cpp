@@ -69,7 +69,7 @@ TEST(RefusalTexts, EachRefusalReadsInChineseAndInEnglish) {
          "第 5208 字节（在槽位 7 的记录里）与大剑的模板不同，而编辑器不改这个字节：导出不会保留它",
          "byte 5208 (in the record of slot 7) differs from the template of 大剑, and the editor does not edit it: an "
          "export would not keep it"},
-        {Refusal(Why::dropListRefused)
+        {Refusal(Why::listRefused)
              .with({7})
              .alsoSay(Refusal(Why::notANumber).onLine(3).inColumn("动作值"))
              .alsoSay(Refusal(Why::unknownActionKey).onLine(4).inColumn("动作序号").quoting({"99"})),
