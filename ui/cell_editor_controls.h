@@ -54,6 +54,7 @@ public:
     std::optional<std::string> selectedItem(Editor editor) const override;
     void selectFirst(Editor editor) override;
     void focus(Editor editor) override;
+    bool holdsFocus(Editor editor) const override;
     std::optional<Rect> labelRect(int row, int column) const override;
     int dpi() const override { return dpi_; }
 
