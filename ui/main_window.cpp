@@ -133,7 +133,10 @@ std::unique_ptr<MainWindow> MainWindow::start(HINSTANCE instance, const FolderLo
         throw Win32Failure("无法把列表做成表格 (lvGrid)", failure.what());
     }
     self->cells_ = std::make_unique<ListViewCells>(*self->grid_);
-    self->messageBoxes_ = std::make_unique<MessageBoxNotices>(self->window_);
+    // The selector has the focus when the window first shows.
+    self->focus_ = FocusMemory(self->window_, self->control(Control::listview));
+    self->focus_.remember(self->control(Control::cb_type));
+    self->messageBoxes_ = std::make_unique<MessageBoxNotices>(self->window_, self->focus_);
     self->notices_ = notices ? notices : self->messageBoxes_.get();
     self->editorControls_ = std::make_unique<CellEditorControls>(*self->grid_, instance);
     self->editors_ = std::make_unique<InCellEditors>(self->state_, *self->cells_, *self->editorControls_, *self->notices_);
@@ -270,6 +273,10 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_NOTIFY:
             if (auto result = onNotify(*reinterpret_cast<const NMHDR*>(lParam))) return *result;
             break;
+        case WM_ACTIVATE:
+            // Instead of the default, which gives the focus to the window itself.
+            onActivate(LOWORD(wParam), HIWORD(wParam) != 0);
+            return 0;
         case WM_DROPFILES:
             onDropFiles(reinterpret_cast<HDROP>(wParam));
             return 0;
@@ -362,6 +369,14 @@ void MainWindow::layOut(int width, int height) {
         const bool selector = static_cast<Control>(i) == Control::cb_type;
         MoveWindow(controls_[i], rect.left, rect.top, rect.width(),
                    rect.height() + (selector ? scaleToDpi(selectorListHeight, dpi_) : 0), TRUE);
+    }
+}
+
+void MainWindow::onActivate(WORD state, bool minimized) {
+    if (state == WA_INACTIVE) {
+        focus_.save();
+    } else if (!minimized) {
+        focus_.restore();
     }
 }
 

@@ -1,6 +1,7 @@
 // Where the keyboard focus goes in the main window: to the grid whenever an
 // editor closes while it has the focus, so that no key lands in a hidden
-// editor.
+// editor, and back to the control that had it after a message box and after
+// another program was in front.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -13,6 +14,12 @@
 #include "real_keys.h"
 
 namespace {
+
+// The focus is on `control` or inside it (the selector's edit field).
+bool focusIn(HWND control) {
+    const HWND focus = GetFocus();
+    return focus && (focus == control || IsChild(control, focus));
+}
 
 using testing_support::Bytes;
 using testing_support::templateBytes;
@@ -38,6 +45,18 @@ protected:
         HWND reload = editor->control(Control::btn_reload);
         SendMessageW(editor->window(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(reload), BN_CLICKED),
                      reinterpret_cast<LPARAM>(reload));
+    }
+    // The window goes behind another program's and comes to the front again,
+    // as with Alt+Tab, without anyone setting its focus.
+    void switchAwayAndBack() {
+        const HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                                           nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_TRUE(other);
+        ASSERT_TRUE(gui::activate(other));
+        SetForegroundWindow(editor->window());
+        ASSERT_TRUE(gui::pumpUntil([&] { return GetForegroundWindow() == editor->window(); }));
+        ASSERT_TRUE(gui::settle());
+        DestroyWindow(other);
     }
 };
 
@@ -144,6 +163,53 @@ TEST_F(Focus, EveryWayTheEditBoxClosesWithTheFocusLeavesItOnTheGrid) {
         }
         EXPECT_EQ(GetCapture(), nullptr);
     }
+}
+
+TEST_F(Focus, AMessageBoxGivesTheFocusBackToTheButtonThatOpenedIt) {
+    for (Control button : {Control::btn_reload, Control::btn_out}) {
+        SCOPED_TRACE(static_cast<int>(button));
+        boxes.clear();
+        SetFocus(editor->control(button));
+        gui::pressKey(VK_SPACE);  // 请选择武器类型, 列表为空
+        ASSERT_TRUE(gui::pumpUntil([&] { return boxes.lastClosed(); }));
+        ASSERT_TRUE(gui::settle());
+        EXPECT_EQ(GetFocus(), editor->control(button));
+    }
+}
+
+TEST_F(Focus, ComingBackToTheWindowGivesTheFocusBackToWhereItWas) {
+    loadGreatSword();
+    SetFocus(selector());
+    switchAwayAndBack();
+    EXPECT_TRUE(focusIn(selector()));
+
+    SetFocus(list());
+    switchAwayAndBack();
+    EXPECT_EQ(GetFocus(), list());
+
+    openComboOn(2);
+    focusComboField();
+    switchAwayAndBack();
+    EXPECT_EQ(GetFocus(), comboField());
+    EXPECT_TRUE(IsWindowVisible(combo()));
+
+    // Closed meanwhile, the combo leaves the focus to the grid.
+    focusComboField();
+    const HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                                       GetModuleHandleW(nullptr), nullptr);
+    ASSERT_TRUE(gui::activate(other));
+    reloadAsItsCommandRunsIt();
+    SetForegroundWindow(editor->window());
+    ASSERT_TRUE(gui::pumpUntil([&] { return GetForegroundWindow() == editor->window(); }));
+    DestroyWindow(other);
+    EXPECT_EQ(GetFocus(), list());
+}
+
+TEST(FocusAtStart, TheSelectorHasIt) {
+    testing_support::TempFolders temp;
+    const auto editor = MainWindow::start(GetModuleHandleW(nullptr), temp.folders);
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(gui::pumpUntil([&] { return focusIn(editor->control(Control::cb_type)); }));
 }
 
 }  // namespace
