@@ -65,6 +65,7 @@ private:
     std::optional<LRESULT> onListMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void onCommand(HWND control, UINT event);
     void drawFlatButton(const DRAWITEMSTRUCT& item) const;
+    bool anyVisible() const;
     void createFonts();
     HFONT fontOf(std::size_t editor) const;
     // The control if it has been made, else null.

@@ -368,8 +368,13 @@ void MainWindow::layOut(int width, int height) {
         const Rect rect = scaledRect(controlLayouts[i].rect, width, height, dpi_);
         const bool selector = static_cast<Control>(i) == Control::cb_type;
         MoveWindow(controls_[i], rect.left, rect.top, rect.width(),
-                   rect.height() + (selector ? scaleToDpi(selectorListHeight, dpi_) : 0), TRUE);
+                   rect.height() + (selector ? scaleToDpi(selectorListHeight, dpi_) : 0), FALSE);
     }
+    // The whole window once, after all have moved: moved one by one with
+    // their own repaints, the controls left the group box's old frame (it
+    // paints its frame and caption, not what lies inside) and pieces of the
+    // selector's old field on the window.
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void MainWindow::onActivate(WORD state, bool minimized) {
