@@ -178,6 +178,11 @@ TEST_F(Drop, CollisionFilesThatAnExportWouldNotReproduceAreRefused) {
          "it is 18051 bytes long, the template of 大剑 18047: an export would not keep the difference"},
         {"a byte the editor does not edit", [](Bytes& b) { b[3685 + 7 * 217 + 4] = 1; },
          "byte 5208 (in the record of slot 7) differs from the template of 大剑, and the editor does not edit it"},
+        // Inside the records of actions the editor edits, beside their fields.
+        {"a byte between an action's edited fields", [](Bytes& b) { b[3685 + 12] ^= 1; },
+         "byte 3697 (in the record of slot 0) differs from the template of 大剑, and the editor does not edit it"},
+        {"a byte after an action's edited fields", [](Bytes& b) { b[3685 + 217 + 40] ^= 1; },
+         "byte 3942 (in the record of slot 1) differs from the template of 大剑, and the editor does not edit it"},
         {"a name changed", [](Bytes& b) { b[30] ^= 1; }, "byte 30 differs from the template of 大剑"},
         {"an action without a damage type", [](Bytes& b) { b[3685 + 4] = 0; },
          "the record of slot 0 has the damage type 0, which is none of 1 (切断), 2 (打击) and 3 (弹)"},
