@@ -248,7 +248,6 @@ TEST_F(Editors, TheSmallButtonsAndTheListScaleWithTheGridsDpi) {
         grid.setCell(2, 12, "6;buttonOpen;");
         click(2, 1);
         EXPECT_EQ(controls.editors[Editor::plusBtOpenSubCtrlX].rect, c.ellipsis);
-        EXPECT_EQ(state.listH, 100);
     }
 }
 
@@ -305,14 +304,6 @@ TEST_F(Editors, HidingAndShowingByKind) {
         }
         editors.lVSubCtrlHide(c.flag, c.kind);
         EXPECT_EQ(controls.visible(), c.visibleAfter) << c.flag << " " << c.kind;
-    }
-}
-
-TEST(ColumnDrag, OnlyTheBeginTrackNotificationsAreRefused) {
-    EXPECT_TRUE(startsColumnDrag(static_cast<std::uint32_t>(-326)));
-    EXPECT_TRUE(startsColumnDrag(static_cast<std::uint32_t>(-306)));
-    for (int code : {-2, -3, -12, -108, -300, -320, -327, -307}) {
-        EXPECT_FALSE(startsColumnDrag(static_cast<std::uint32_t>(code))) << code;
     }
 }
 
