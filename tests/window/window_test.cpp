@@ -130,6 +130,32 @@ TEST_F(Window, ChoosingTheGreatSwordByKeyboardFillsTheGrid) {
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
+// Right after a load and a reload, before anything is painted, the list's
+// vertical scroll bar is shown and spans the 60 rows a page at a time.
+TEST_F(Window, TheScrollBarSpansTheRowsRightAfterALoad) {
+    HWND reload = editor->control(Control::btn_reload);
+    SendMessageW(selector(), CB_SETCURSEL, 0, 0);
+    for (const auto& [control, event] : {std::pair{selector(), CBN_SELCHANGE}, std::pair{reload, BN_CLICKED}}) {
+        SCOPED_TRACE(event);
+        SendMessageW(editor->window(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), event),
+                     reinterpret_cast<LPARAM>(control));
+        ASSERT_EQ(grid().rowCount(), 60);
+        const int perPage = ListView_GetCountPerPage(list());
+        ASSERT_GT(perPage, 0);
+        ASSERT_LT(perPage, 60);
+        EXPECT_TRUE(GetWindowLongW(list(), GWL_STYLE) & WS_VSCROLL);
+        EXPECT_TRUE(IsWindowVisible(list()));
+        SCROLLINFO bar{};
+        bar.cbSize = sizeof bar;
+        bar.fMask = SIF_ALL;
+        ASSERT_TRUE(GetScrollInfo(list(), SB_VERT, &bar));
+        EXPECT_EQ(bar.nMin, 0);
+        EXPECT_EQ(bar.nMax, 59);
+        EXPECT_EQ(bar.nPage, static_cast<UINT>(perPage));
+        EXPECT_EQ(bar.nPos, 0);
+    }
+}
+
 TEST_F(Window, AnotherFamilyIsRefusedWithAMessageAndAnEmptyGrid) {
     loadGreatSword();
     SetFocus(selector());

@@ -372,22 +372,12 @@ void Grid::endUpdate() {
     }
 }
 
-void Grid::holdRedraw() {
-    wasVisible_ = IsWindowVisible(list_) != FALSE;
-    SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
-}
+void Grid::holdRedraw() { SendMessageW(list_, WM_SETREDRAW, FALSE, 0); }
 
-// Turning redraw back on makes Wine's list view recompute and paint its
-// scroll bars at once, at more than the cost of the rows; done while the list
-// is not visible, that work waits for the list's next paint. The default
-// handling of WM_SETREDRAW clears and sets the list's visible style without
-// hiding it: the focus stays, and the window behind is not repainted (hiding
-// and showing the list cost twice as much). The frame is repainted with the
-// rows, for scroll bars that came or went.
+// As documented: redraw turned back on, then the list repainted whole, its
+// frame too for scroll bars that came or went.
 void Grid::releaseRedraw() {
-    if (wasVisible_) DefWindowProcW(list_, WM_SETREDRAW, FALSE, 0);
     SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
-    if (wasVisible_) DefWindowProcW(list_, WM_SETREDRAW, TRUE, 0);
     RedrawWindow(list_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 

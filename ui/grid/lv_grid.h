@@ -188,7 +188,6 @@ private:
     EditBox editlable_;
     bool committing_ = false;
     int updateDepth_ = 0;           // updates open, nested
-    bool wasVisible_ = false;       // whether the list was visible when the update began
     bool emptiedInUpdate_ = false;  // every row of an owner-data list went in the open update
     bool changingCount_ = false;    // the grid itself is changing an owner-data list's rows
 };
