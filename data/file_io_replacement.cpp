@@ -144,15 +144,20 @@ std::optional<Leftover> leftoverOf(const fs::path& target, const fs::path& candi
     if (name.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
     std::string_view rest = std::string_view(name).substr(prefix.size());
 
+    // Each kind's suffix comes off by its own length.
+    const auto strip = [&rest](std::string_view suffix) {
+        if (rest.size() <= suffix.size() || rest.substr(rest.size() - suffix.size()) != suffix) return false;
+        rest.remove_suffix(suffix.size());
+        return true;
+    };
     LeftoverKind kind;
-    if (rest.size() > newSuffix.size() && rest.substr(rest.size() - newSuffix.size()) == newSuffix) {
+    if (strip(newSuffix)) {
         kind = LeftoverKind::newContent;
-    } else if (rest.size() > oldSuffix.size() && rest.substr(rest.size() - oldSuffix.size()) == oldSuffix) {
+    } else if (strip(oldSuffix)) {
         kind = LeftoverKind::oldFile;
     } else {
         return std::nullopt;
     }
-    rest.remove_suffix(newSuffix.size());
 
     const std::size_t dash = rest.find('-');
     unsigned long processId = 0, count = 0;

@@ -54,6 +54,7 @@ public:
     std::optional<std::string> selectedItem(Editor editor) const override;
     void selectFirst(Editor editor) override;
     void focus(Editor editor) override;
+    bool holdsFocus(Editor editor) const override;
     std::optional<Rect> labelRect(int row, int column) const override;
     int dpi() const override { return dpi_; }
 
@@ -64,6 +65,7 @@ private:
     std::optional<LRESULT> onListMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void onCommand(HWND control, UINT event);
     void drawFlatButton(const DRAWITEMSTRUCT& item) const;
+    bool anyVisible() const;
     void createFonts();
     HFONT fontOf(std::size_t editor) const;
     // The control if it has been made, else null.

@@ -22,6 +22,9 @@ public:
     // Removes every row; columns and their widths stay.
     virtual void removeAllRows() = 0;
     virtual void focus() = 0;
+    // Gives the grid the focus with the row selected alone, as its current
+    // row, without scrolling; a row that is not there leaves the selection.
+    virtual void focusRow(int row) = 0;
     // Selects the row alone, scrolls it into view and gives the grid the
     // focus, so that the user sees it.
     virtual void showRow(int row) = 0;

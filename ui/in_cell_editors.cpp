@@ -33,13 +33,30 @@ bool startsColumnDrag(std::uint32_t notificationCode) {
 
 void InCellEditors::lVSubCtrlHide(int flag, std::string_view kind) {
     if (flag == -1 || (flag == 1 && kind == "edit")) {
-        for (Editor editor : allEditors) controls_.setVisible(editor, false);
+        for (Editor editor : allEditors) hide(editor);
         return;
     }
     if (flag != 1) return;
     const auto shown = editorOfKind(kind);
     if (!shown) return;
-    for (Editor editor : allEditors) controls_.setVisible(editor, editor == *shown);
+    for (Editor editor : allEditors) {
+        if (editor == *shown) {
+            controls_.setVisible(editor, true);
+        } else {
+            hide(editor);
+        }
+    }
+}
+
+// The focus moves before the editor hides: the window system may leave it in
+// the hidden editor (Wine 8 does, for the combo's edit field), and every key
+// would go on into it.
+void InCellEditors::hide(Editor editor) {
+    if (controls_.holdsFocus(editor)) {
+        const bool rowThere = state_.rowN >= 1 && state_.rowN <= grid_.rowCount();
+        grid_.focusRow(rowThere ? state_.rowN : 0);
+    }
+    controls_.setVisible(editor, false);
 }
 
 void InCellEditors::onGridClick(const GridClick& click) {
@@ -103,7 +120,7 @@ void InCellEditors::onHookKey(const KeyEvent& key) {
     for (Editor editor : {Editor::listSubCtrlX, Editor::cmboSubCtrlX}) {
         if (!controls_.isVisible(editor)) continue;
         commitSelected(editor);
-        controls_.setVisible(editor, false);
+        hide(editor);  // the key itself then goes to the grid
         return;
     }
 }
@@ -149,7 +166,7 @@ void InCellEditors::onArrowButtonClicked() {
 
 void InCellEditors::onListDoubleClicked() {
     commitSelected(Editor::listSubCtrlX);
-    controls_.setVisible(Editor::listSubCtrlX, false);
+    hide(Editor::listSubCtrlX);
 }
 
 void InCellEditors::onComboEditUpdate() { commit(controls_.text(Editor::cmboSubCtrlX)); }

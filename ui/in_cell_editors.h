@@ -42,6 +42,9 @@ public:
     virtual std::optional<std::string> selectedItem(Editor editor) const = 0;
     virtual void selectFirst(Editor editor) = 0;
     virtual void focus(Editor editor) = 0;
+    // The editor, or a window inside it (the combo's edit field), has the
+    // keyboard focus.
+    virtual bool holdsFocus(Editor editor) const = 0;
     // The label rectangle of a cell in the grid's client coordinates.
     virtual std::optional<Rect> labelRect(int row, int column) const = 0;
     // The DPI the grid is shown at; the editors' offsets and sizes follow it.
@@ -74,7 +77,9 @@ public:
         : state_(state), grid_(grid), controls_(controls), notices_(notices) {}
 
     // 0: nothing; -1: hide all five; 1: show the editor of `kind` and hide the
-    // others ("edit" hides all five, an unknown kind changes nothing).
+    // others ("edit" hides all five, an unknown kind changes nothing). An
+    // editor that hides while it holds the keyboard focus gives it to the
+    // grid, with the edited row selected: keys never go on into a hidden editor.
     void lVSubCtrlHide(int flag, std::string_view kind = {});
 
     void onGridClick(const GridClick& click);
@@ -98,6 +103,8 @@ private:
     void target(int row, int column, const Rect& cell);
     // The cell is still there, where it was when its editor opened.
     bool overItsCell() const;
+    // Hides one editor; see lVSubCtrlHide for the focus.
+    void hide(Editor editor);
     // Writes into the target cell, when the editor still lies over it.
     void commit(const std::string& text);
     // Writes a list's or combo's selected entry into the target cell; nothing

@@ -26,6 +26,8 @@ void ListViewCells::removeAllRows() { grid_.delAllItems(); }
 
 void ListViewCells::focus() { SetFocus(grid_.list()); }
 
+void ListViewCells::focusRow(int row) { grid_.focusRow(row); }
+
 void ListViewCells::showRow(int row) {
     HWND list = grid_.list();
     if (row < 1 || row > grid_.rowCount()) return;

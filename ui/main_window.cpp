@@ -137,7 +137,10 @@ std::unique_ptr<MainWindow> MainWindow::start(HINSTANCE instance, const FolderLo
         throw Win32Failure("无法把列表做成表格 (lvGrid)", failure.what());
     }
     self->cells_ = std::make_unique<ListViewCells>(*self->grid_);
-    self->messageBoxes_ = std::make_unique<MessageBoxNotices>(self->window_);
+    // The selector has the focus when the window first shows.
+    self->focus_ = FocusMemory(self->window_, self->control(Control::listview));
+    self->focus_.remember(self->control(Control::cb_type));
+    self->messageBoxes_ = std::make_unique<MessageBoxNotices>(self->window_, self->focus_);
     self->notices_ = notices ? notices : self->messageBoxes_.get();
     self->editorControls_ = std::make_unique<CellEditorControls>(*self->grid_, instance);
     self->editors_ = std::make_unique<InCellEditors>(self->state_, *self->cells_, *self->editorControls_, *self->notices_);
@@ -280,6 +283,10 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_NOTIFY:
             if (auto result = onNotify(*reinterpret_cast<const NMHDR*>(lParam))) return *result;
             break;
+        case WM_ACTIVATE:
+            // Instead of the default, which gives the focus to the window itself.
+            onActivate(LOWORD(wParam), HIWORD(wParam) != 0);
+            return 0;
         case WM_DROPFILES:
             onDropFiles(reinterpret_cast<HDROP>(wParam));
             return 0;
@@ -372,7 +379,20 @@ void MainWindow::layOut(int width, int height) {
         const Rect rect = scaledRect(controlLayouts[i].rect, width, height, dpi_);
         const bool selector = static_cast<Control>(i) == Control::cb_type;
         MoveWindow(controls_[i], rect.left, rect.top, rect.width(),
-                   rect.height() + (selector ? scaleToDpi(selectorListHeight, dpi_) : 0), TRUE);
+                   rect.height() + (selector ? scaleToDpi(selectorListHeight, dpi_) : 0), FALSE);
+    }
+    // The whole window once, after all have moved: moved one by one with
+    // their own repaints, the controls left the group box's old frame (it
+    // paints its frame and caption, not what lies inside) and pieces of the
+    // selector's old field on the window.
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void MainWindow::onActivate(WORD state, bool minimized) {
+    if (state == WA_INACTIVE) {
+        focus_.save();
+    } else if (!minimized) {
+        focus_.restore();
     }
 }
 

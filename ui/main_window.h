@@ -12,6 +12,7 @@
 #include "action_table.h"
 #include "cell_editor_controls.h"
 #include "dpi_scale.h"
+#include "focus_memory.h"
 #include "folders.h"
 #include "in_cell_editors.h"
 #include "list_view_cells.h"
@@ -75,6 +76,7 @@ private:
     std::optional<LRESULT> onNotify(const NMHDR& header);
     void onDpiChanged(int dpi, const RECT& suggested);
     void onDropFiles(HDROP drop);
+    void onActivate(WORD state, bool minimized);
     // Selects the selector's item of this text, as the user would, but
     // without the load that the user's choice starts.
     void selectFamily(const std::string& name);
@@ -89,6 +91,7 @@ private:
     IconHandle smallIcon_, largeIcon_;
     FontHandle selectorFont_, dialogFont_;
     SingleInstance guard_;
+    FocusMemory focus_;
     MainState state_;
     // The grid and everything that uses it, declared after it so that they go
     // first. The window is destroyed before any of them (see the destructor).

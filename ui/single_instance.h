@@ -1,6 +1,7 @@
 // One editor per user at a time. The first instance adds a global atom and
 // stores it as a property of its main window; a later start finds the atom,
 // finds the window that carries it, brings that window forward and ends.
+// A named mutex of the user's session makes these steps one at a time.
 #pragma once
 
 #include <windows.h>

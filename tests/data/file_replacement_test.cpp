@@ -93,14 +93,23 @@ protected:
 
 TEST_F(FileSet, OnlyNamesOfOurOwnLeftoversAreRecognised) {
     const fs::path wp00 = fs::path("out") / "wp00.col";
-    const auto made = helper::leftoverOf(wp00, helper::leftoverName(wp00, LeftoverKind::newContent, 4321, 7));
-    ASSERT_TRUE(made);
-    EXPECT_EQ(made->kind, LeftoverKind::newContent);
-    EXPECT_EQ(made->processId, 4321u);
-    const auto old = helper::leftoverOf(wp00, "wp00.col.brindlemark-12-1.old");
-    ASSERT_TRUE(old);
-    EXPECT_EQ(old->kind, LeftoverKind::oldFile);
-    EXPECT_EQ(old->processId, 12u);
+    // Each kind, as named here and as written out, the count right before its suffix.
+    const struct {
+        fs::path name;
+        LeftoverKind kind;
+        unsigned long processId;
+    } ours[] = {
+        {helper::leftoverName(wp00, LeftoverKind::newContent, 4321, 7), LeftoverKind::newContent, 4321},
+        {helper::leftoverName(wp00, LeftoverKind::oldFile, 4321, 8), LeftoverKind::oldFile, 4321},
+        {"wp00.col.brindlemark-12-1.new", LeftoverKind::newContent, 12},
+        {"wp00.col.brindlemark-12-1.old", LeftoverKind::oldFile, 12},
+    };
+    for (const auto& our : ours) {
+        const auto leftover = helper::leftoverOf(wp00, our.name);
+        ASSERT_TRUE(leftover) << our.name;
+        EXPECT_EQ(leftover->kind, our.kind) << our.name;
+        EXPECT_EQ(leftover->processId, our.processId) << our.name;
+    }
 
     // A user's files, and ours of another target, are not ours to remove.
     for (const char* name : {"wp00.col", "wp00.col.old", "wp00.col.2024-05.old", "wp00.col.bak",

@@ -150,6 +150,11 @@ TEST_F(Drop, CollisionFilesThatAnExportWouldNotReproduceAreRefused) {
          "它长 18051 字节，大剑的模板长 18047 字节：导出不会保留这个差别"},
         {"a byte the editor does not edit", [](Bytes& b) { b[3685 + 7 * 217 + 4] = 1; },
          "第 5208 字节（在槽位 7 的记录里）与大剑的模板不同，而编辑器不改这个字节"},
+        // Inside the records of actions the editor edits, beside their fields.
+        {"a byte between an action's edited fields", [](Bytes& b) { b[3685 + 12] ^= 1; },
+         "第 3697 字节（在槽位 0 的记录里）与大剑的模板不同，而编辑器不改这个字节"},
+        {"a byte after an action's edited fields", [](Bytes& b) { b[3685 + 217 + 40] ^= 1; },
+         "第 3942 字节（在槽位 1 的记录里）与大剑的模板不同，而编辑器不改这个字节"},
         {"a name changed", [](Bytes& b) { b[30] ^= 1; }, "第 30 字节与大剑的模板不同"},
         {"an action without a damage type", [](Bytes& b) { b[3685 + 4] = 0; },
          "槽位 0 的记录的伤害类型是 0，不是 1（切断）、2（打击）、3（弹）中的任何一个"},

@@ -221,6 +221,22 @@ TEST_P(GridWindow, ClickInsideKeepsTheBoxOpenAndItsText) {
     EXPECT_EQ(grid->itemText(2, 2), L"AB");
 }
 
+// Cells that move in a way the list does not announce (here its columns
+// change places under the box): what the box holds was typed over another
+// cell than the one it was opened on, and it writes nothing.
+TEST_P(GridWindow, ABoxThatNoLongerLiesOverItsCellWritesNothing) {
+    openBox(2, 3);
+    gui::typeText(L"typed");
+    ASSERT_TRUE(gui::settle());
+    int order[] = {0, 1, 3, 2};
+    ASSERT_TRUE(SendMessageW(list, LVM_SETCOLUMNORDERARRAY, 4, reinterpret_cast<LPARAM>(order)));
+    ASSERT_TRUE(boxOpen());
+    gui::pressKey(VK_RETURN);
+    ASSERT_TRUE(gui::pumpUntil([&] { return !boxOpen(); }));
+    EXPECT_EQ(column(3), Texts({L"2", L"10", L"1.5"}));
+    EXPECT_EQ(column(4), Texts({L"one", L"two", L"three"}));
+}
+
 TEST_P(GridWindow, TypingSeeksARowByItsFirstText) {
     gui::click(list, gui::centre(cell(1, 2)));
     ASSERT_TRUE(gui::pumpUntil([&] { return SendMessageW(list, LVM_GETNEXTITEM, -1, LVNI_SELECTED) == 0; }));

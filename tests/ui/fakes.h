@@ -2,6 +2,7 @@
 // window's logic runs against the real data core without a window.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,6 +15,8 @@ class FakeGrid : public GridCells {
 public:
     std::vector<std::vector<std::string>> rows;
     bool focused = false;
+    std::vector<int> focusedRows;  // rows the focus was given to with focusRow, in order
+    std::function<void()> tookFocus;  // the window that had the focus lost it
     std::vector<int> shownRows;  // rows brought into view, in order
     int openBulkUpdates = 0;     // nested runs of changes not yet ended
     int repaints = 0;            // outermost runs ended: the list paints once each
@@ -32,7 +35,14 @@ public:
         rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] = text;
     }
     void removeAllRows() override { rows.clear(); }
-    void focus() override { focused = true; }
+    void focus() override {
+        focused = true;
+        if (tookFocus) tookFocus();
+    }
+    void focusRow(int row) override {
+        focusedRows.push_back(row);
+        focus();
+    }
     void showRow(int row) override { shownRows.push_back(row); }
     void beginBulkUpdate() override { ++openBulkUpdates; }
     void endBulkUpdate() override {
@@ -75,6 +85,7 @@ public:
         if (!editors[e].items.empty()) editors[e].selected = 0;
     }
     void focus(Editor e) override { editors[e].focused = true; }
+    bool holdsFocus(Editor e) const override { return editors.count(e) && editors.at(e).focused; }
     int scrolledRows = 0;  // rows scrolled out of view at the top
     // Cell (row, column) spans x from 100 * column, y from 20 * row (less the
     // rows scrolled away).

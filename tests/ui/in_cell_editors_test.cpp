@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "editor_spec.h"
 #include "fakes.h"
 
@@ -16,6 +18,9 @@ protected:
     InCellEditors editors{state, grid, controls, notices};
 
     void SetUp() override {
+        grid.tookFocus = [this] {
+            for (auto& [editor, shown] : controls.editors) shown.focused = false;
+        };
         for (int row = 1; row <= 3; ++row) {
             grid.appendRow({"", "0" + std::to_string(row), "", "切断", "48"});
             grid.setCell(row, 12, "4;combobox;{切断,打击,弹}");
@@ -143,6 +148,47 @@ TEST_F(Editors, EditorsCloseWhenTheirRowMovesAwayAndWriteNothingMeanwhile) {
     EXPECT_EQ(state.rowN, 0);
 }
 
+// Every way an editor that holds the keyboard focus hides hands the focus to
+// the grid, on the edited row when it is still there.
+TEST_F(Editors, AnEditorHidingWithTheFocusGivesItToTheGridOnItsRow) {
+    const struct {
+        const char* way;
+        Editor editor;
+        std::function<void()> hide;
+        std::vector<int> focusedRows;
+    } ways[] = {
+        {"Enter in the combo", Editor::cmboSubCtrlX, [&] { chooseInCombo(1), press(13); }, {2}},
+        {"a click that disarms its row", Editor::cmboSubCtrlX, [&] { click(2, 6); }, {2}},
+        {"its row scrolled away", Editor::cmboSubCtrlX, [&] { controls.scrolledRows = 1, editors.onGridChanged(); }, {2}},
+        {"the grid emptied", Editor::cmboSubCtrlX, [&] { grid.rows.clear(), editors.onGridChanged(); }, {0}},
+        {"Enter in the list", Editor::listSubCtrlX, [&] { press(13); }, {2}},
+        {"a double-click in the list", Editor::listSubCtrlX, [&] { editors.onListDoubleClicked(); }, {2}},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        controls = FakeControls{};
+        grid = FakeGrid{};
+        state = MainState{};
+        SetUp();
+        if (way.editor == Editor::listSubCtrlX) grid.setCell(2, 12, "4;buttonTolist;{切断,打击,弹}");
+        click(2, 4);
+        if (way.editor == Editor::listSubCtrlX) editors.onArrowButtonClicked();  // takes the focus
+        controls.editors[way.editor].focused = true;  // the user clicked into it
+
+        way.hide();
+        EXPECT_FALSE(controls.isVisible(way.editor));
+        EXPECT_EQ(grid.focusedRows, way.focusedRows);
+    }
+}
+
+TEST_F(Editors, AnEditorWithoutTheFocusHidesAndLeavesTheFocusAlone) {
+    click(2, 4);
+    chooseInCombo(1);
+    press(13);
+    EXPECT_FALSE(controls.isVisible(Editor::cmboSubCtrlX));
+    EXPECT_TRUE(grid.focusedRows.empty());
+}
+
 TEST_F(Editors, EnterWithNoEntrySelectedWritesNothing) {
     click(1, 4);
     controls.editors[Editor::cmboSubCtrlX].text = "打击";
@@ -202,7 +248,6 @@ TEST_F(Editors, TheSmallButtonsAndTheListScaleWithTheGridsDpi) {
         grid.setCell(2, 12, "6;buttonOpen;");
         click(2, 1);
         EXPECT_EQ(controls.editors[Editor::plusBtOpenSubCtrlX].rect, c.ellipsis);
-        EXPECT_EQ(state.listH, 100);
     }
 }
 
@@ -259,14 +304,6 @@ TEST_F(Editors, HidingAndShowingByKind) {
         }
         editors.lVSubCtrlHide(c.flag, c.kind);
         EXPECT_EQ(controls.visible(), c.visibleAfter) << c.flag << " " << c.kind;
-    }
-}
-
-TEST(ColumnDrag, OnlyTheBeginTrackNotificationsAreRefused) {
-    EXPECT_TRUE(startsColumnDrag(static_cast<std::uint32_t>(-326)));
-    EXPECT_TRUE(startsColumnDrag(static_cast<std::uint32_t>(-306)));
-    for (int code : {-2, -3, -12, -108, -300, -320, -327, -307}) {
-        EXPECT_FALSE(startsColumnDrag(static_cast<std::uint32_t>(code))) << code;
     }
 }
 

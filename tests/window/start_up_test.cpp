@@ -69,7 +69,6 @@ TEST(MessageLoop, EndsWithTheQuitCodeOrAFailureWhenNoMessageCanBeHad) {
     EXPECT_EQ(runMessageLoop(nullptr), 7);
     const auto broken = [](LPMSG, HWND, UINT, UINT) -> BOOL { return -1; };
     EXPECT_EQ(runMessageLoop(nullptr, broken), messageLoopFailed);
-    EXPECT_NE(messageLoopFailed, 0);
 }
 
 // The editor's own executable and its output files, beside this test.

@@ -111,13 +111,40 @@ TEST_F(Subclass, AProcedureReplacedByOthersKeepsEveryLinkAndCallsEachOnce) {
     EXPECT_EQ(procedure(), reinterpret_cast<LONG_PTR>(foreign));
 }
 
+// Sees the window's last message, and destroys the window from inside the
+// chain when asked to.
+LRESULT CALLBACK watcher(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    if (message == WM_NCDESTROY) calls.push_back("last message");
+    if (message == probe && wParam == 3) {
+        DestroyWindow(window);
+        return 0;
+    }
+    return callNextSubclass(window, message, wParam, lParam);
+}
+
+// A window's chain goes with the window: once its last message has passed,
+// nothing of it is left to remove, whether the window was destroyed from
+// outside or while a message of its own was going down the chain.
 TEST_F(Subclass, ADestroyedWindowLeavesNothingBehind) {
-    setSubclass(window, first, 1, 0);
-    DestroyWindow(window);
-    // A new window may get the same handle; it starts with no chain.
-    SetUp();
-    SendMessageW(window, probe, 0, 0);
-    EXPECT_EQ(calls, (std::vector<std::string>{"window"}));
+    const struct {
+        const char* how;
+        void (*destroy)(HWND);
+    } ways[] = {
+        {"from outside", [](HWND window) { DestroyWindow(window); }},
+        {"inside its chain", [](HWND window) { SendMessageW(window, probe, 3, 0); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        if (!IsWindow(window)) SetUp();
+        ASSERT_TRUE(setSubclass(window, first, 1, 0));
+        ASSERT_TRUE(setSubclass(window, watcher, 2, 0));
+        calls.clear();
+        way.destroy(window);
+        ASSERT_FALSE(IsWindow(window));
+        EXPECT_EQ(calls, (std::vector<std::string>{"last message"}));
+        EXPECT_FALSE(removeSubclass(window, watcher, 2));
+        EXPECT_FALSE(removeSubclass(window, first, 1));
+    }
 }
 
 }  // namespace

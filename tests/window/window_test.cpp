@@ -131,6 +131,32 @@ TEST_F(Window, ChoosingTheGreatSwordByKeyboardFillsTheGrid) {
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
+// Right after a load and a reload, before anything is painted, the list's
+// vertical scroll bar is shown and spans the 60 rows a page at a time.
+TEST_F(Window, TheScrollBarSpansTheRowsRightAfterALoad) {
+    HWND reload = editor->control(Control::btn_reload);
+    SendMessageW(selector(), CB_SETCURSEL, 0, 0);
+    for (const auto& [control, event] : {std::pair{selector(), CBN_SELCHANGE}, std::pair{reload, BN_CLICKED}}) {
+        SCOPED_TRACE(event);
+        SendMessageW(editor->window(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), event),
+                     reinterpret_cast<LPARAM>(control));
+        ASSERT_EQ(grid().rowCount(), 60);
+        const int perPage = ListView_GetCountPerPage(list());
+        ASSERT_GT(perPage, 0);
+        ASSERT_LT(perPage, 60);
+        EXPECT_TRUE(GetWindowLongW(list(), GWL_STYLE) & WS_VSCROLL);
+        EXPECT_TRUE(IsWindowVisible(list()));
+        SCROLLINFO bar{};
+        bar.cbSize = sizeof bar;
+        bar.fMask = SIF_ALL;
+        ASSERT_TRUE(GetScrollInfo(list(), SB_VERT, &bar));
+        EXPECT_EQ(bar.nMin, 0);
+        EXPECT_EQ(bar.nMax, 59);
+        EXPECT_EQ(bar.nPage, static_cast<UINT>(perPage));
+        EXPECT_EQ(bar.nPos, 0);
+    }
+}
+
 TEST_F(Window, AnotherFamilyIsRefusedWithAMessageAndAnEmptyGrid) {
     loadGreatSword();
     SetFocus(selector());
@@ -258,9 +284,89 @@ TEST_F(Window, ASecondStartRestoresTheFirstWindowAndEndsWithoutAWindow) {
     EXPECT_TRUE(gui::pumpUntil([&] { return GetForegroundWindow() == editor->window(); }));
 }
 
+// A started editor that ends with this object, whatever happens in the test.
+class EditorProcess {
+public:
+    EditorProcess() {
+        std::wstring command = L"\"" + editorExecutable() + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                  &process_) != FALSE;
+    }
+    EditorProcess(const EditorProcess&) = delete;
+    EditorProcess& operator=(const EditorProcess&) = delete;
+    ~EditorProcess() {
+        if (!started_) return;
+        if (!ended()) TerminateProcess(process_.hProcess, 99);
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+    }
+    bool started() const { return started_; }
+    bool ended() const { return WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0; }
+    DWORD exitCode() const {
+        DWORD code = 99;
+        GetExitCodeProcess(process_.hProcess, &code);
+        return code;
+    }
+    // Its visible main windows.
+    int windows() const {
+        struct Count {
+            DWORD processId;
+            int windows = 0;
+        } count{process_.dwProcessId};
+        EnumWindows(
+            [](HWND window, LPARAM context) -> BOOL {
+                auto& count = *reinterpret_cast<Count*>(context);
+                DWORD owner = 0;
+                GetWindowThreadProcessId(window, &owner);
+                wchar_t name[64] = {};
+                GetClassNameW(window, name, 64);
+                if (owner == count.processId && IsWindowVisible(window) &&
+                    lstrcmpW(name, L"BrindlemarkMainWindow") == 0) {
+                    ++count.windows;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&count));
+        return count.windows;
+    }
+
+private:
+    bool started_ = false;
+    PROCESS_INFORMATION process_{};
+};
+
+// Two starts at the same moment: exactly one editor stays, and the other
+// brings it forward and ends.
+TEST(SingleInstanceGuard, OfTwoStartsAtOnceOneStaysAndTheOtherEnds) {
+    for (int round = 1; round <= 6; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        EditorProcess first, second;
+        ASSERT_TRUE(first.started() && second.started());
+        ASSERT_TRUE(gui::pumpUntil([&] { return first.ended() || second.ended(); }, gui::Limit{20000}))
+            << "both run: " << first.windows() + second.windows() << " windows";
+        const EditorProcess& ended = first.ended() ? first : second;
+        const EditorProcess& running = first.ended() ? second : first;
+        EXPECT_EQ(ended.exitCode(), 0u);
+        ASSERT_TRUE(gui::pumpUntil([&] { return running.windows() == 1; }, gui::Limit{20000}));
+        const HWND window = SingleInstance::findRunningWindow();
+        ASSERT_TRUE(window);
+        EXPECT_EQ(running.windows(), 1);
+        EXPECT_FALSE(running.ended());
+
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(gui::pumpUntil([&] { return running.ended(); }, gui::Limit{20000}));
+        EXPECT_EQ(running.exitCode(), 0u);
+        EXPECT_EQ(GlobalFindAtomW(SingleInstance::key), 0);
+    }
+}
+
 TEST(SingleInstanceGuard, AnAtomThatNoWindowCarriesIsReplaced) {
     testing_support::TempFolders temp;
-    GlobalAddAtomW(SingleInstance::key);  // as left by an instance that crashed
+    // As left by two instances that were killed.
+    GlobalAddAtomW(SingleInstance::key);
+    GlobalAddAtomW(SingleInstance::key);
     auto editor = MainWindow::start(GetModuleHandleW(nullptr), temp.folders);
     ASSERT_TRUE(editor);
     EXPECT_EQ(SingleInstance::findRunningWindow(), editor->window());

@@ -200,7 +200,7 @@ struct GridWindows {
         Grid& grid = *reinterpret_cast<Grid*>(data);
         switch (message) {
         case WM_KILLFOCUS:
-            guarded([&] { grid.commit(); });
+            guarded([&] { grid.commit(true); });
             break;
         case WM_KEYUP:
             if (wParam == VK_RETURN) guarded([&] { grid.commit(); });
@@ -372,22 +372,12 @@ void Grid::endUpdate() {
     }
 }
 
-void Grid::holdRedraw() {
-    wasVisible_ = IsWindowVisible(list_) != FALSE;
-    SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
-}
+void Grid::holdRedraw() { SendMessageW(list_, WM_SETREDRAW, FALSE, 0); }
 
-// Turning redraw back on makes Wine's list view recompute and paint its
-// scroll bars at once, at more than the cost of the rows; done while the list
-// is not visible, that work waits for the list's next paint. The default
-// handling of WM_SETREDRAW clears and sets the list's visible style without
-// hiding it: the focus stays, and the window behind is not repainted (hiding
-// and showing the list cost twice as much). The frame is repainted with the
-// rows, for scroll bars that came or went.
+// As documented: redraw turned back on, then the list repainted whole, its
+// frame too for scroll bars that came or went.
 void Grid::releaseRedraw() {
-    if (wasVisible_) DefWindowProcW(list_, WM_SETREDRAW, FALSE, 0);
     SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
-    if (wasVisible_) DefWindowProcW(list_, WM_SETREDRAW, TRUE, 0);
     RedrawWindow(list_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
@@ -584,21 +574,45 @@ bool Grid::editBoxOpen() const {
 // open box commits; hiding it moves the focus away, which must not commit again.
 // A box that no longer lies over its cell (the rows moved in a way the list
 // did not announce) writes nothing: its text was typed for another row.
-void Grid::commit() {
+void Grid::commit(bool focusLeaving) {
     if (committing_ || !editBoxOpen()) return;
     const Restore<bool> committing(committing_, true);
 
     const Cell cell = editlable_.listViewNotifyMessage;
     const std::optional<RECT> now = labelRect(cell.row, cell.column);
     if (now && EqualRect(&*now, &editlable_.placed)) setItemText(cell.row, cell.column, windowText(editlable_.window));
-    closeEditBox();
+    closeEditBox(focusLeaving);
 }
 
-void Grid::closeEditBox() {
+// The focus is moved before the box hides, never left to the window system:
+// Wine 8 leaves it in a hidden window, where every key would go on into the
+// box. The loss of the focus that this causes must not commit (the box may
+// be closing without writing), hence `committing_` meanwhile.
+void Grid::closeEditBox(bool focusLeaving) {
     if (!editBoxOpen()) return;
     const HWND box = editlable_.window;
+    if (!focusLeaving) {
+        const HWND focus = GetFocus();
+        if (focus && (focus == box || IsChild(box, focus))) {
+            const Restore<bool> closing(committing_, true);
+            focusRow(editlable_.listViewNotifyMessage.row);
+        }
+    }
     ShowWindow(box, SW_HIDE);
     if (GetCapture() == box) ReleaseCapture();
+}
+
+void Grid::focusRow(int row) {
+    if (!list_) return;
+    if (row >= 1 && row <= rowCount()) {
+        LVITEMW state{};
+        state.stateMask = LVIS_SELECTED;
+        SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+        state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(row - 1), reinterpret_cast<LPARAM>(&state));
+        SendMessageW(list_, LVM_SETSELECTIONMARK, 0, row - 1);
+    }
+    SetFocus(list_);
 }
 
 std::optional<RECT> Grid::labelRect(int row, int column) const {

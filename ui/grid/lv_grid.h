@@ -103,6 +103,11 @@ public:
     // for a cell that is not there.
     std::optional<RECT> labelRect(int row, int column) const;
 
+    // Gives the list the keyboard focus with `row` selected alone and as its
+    // focused item, without scrolling it into view; for a row that is not
+    // there the selection stays as it is.
+    void focusRow(int row);
+
     std::wstring itemText(int row, int column) const;
     void setItemText(int row, int column, std::wstring_view text);
     int rowCount() const;
@@ -146,10 +151,13 @@ private:
     void createEditBox();
     FontHandle createEditFont() const;
     bool editBoxOpen() const;
-    // Writes the box's text into its cell, if the box still lies over it, and closes the box.
-    void commit();
-    // Closes the box without writing.
-    void closeEditBox();
+    // Writes the box's text into its cell, if the box still lies over it, and
+    // closes the box. `focusLeaving`: the box is losing the keyboard focus to
+    // another window, which keeps it.
+    void commit(bool focusLeaving = false);
+    // Closes the box without writing; a box with the keyboard focus hands it
+    // to the list first, with the box's row selected.
+    void closeEditBox(bool focusLeaving = false);
     // The list's window is going: the grid lets go of it.
     void detach();
 
@@ -181,7 +189,6 @@ private:
     EditBox editlable_;
     bool committing_ = false;
     int updateDepth_ = 0;           // updates open, nested
-    bool wasVisible_ = false;       // whether the list was visible when the update began
     bool emptiedInUpdate_ = false;  // every row of an owner-data list went in the open update
     bool changingCount_ = false;    // the grid itself is changing an owner-data list's rows
 };
