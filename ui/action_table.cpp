@@ -13,6 +13,7 @@
 #include "messages.h"
 #include "refusal_texts.h"
 #include "staging.h"
+#include "user_edits.h"
 
 namespace {
 
@@ -128,16 +129,7 @@ void ActionTable::apply(const std::vector<CellChange>& changes, bool forward) {
 }
 
 void ActionTable::editCells(const std::vector<edits::CellText>& cells, std::uint64_t session) {
-    std::vector<CellChange> changes;
-    for (const CellText& cell : cells) {
-        if (cell.row < 1 || cell.row > grid_.rowCount()) continue;
-        changes.push_back({cell.row, cell.column, grid_.cell(cell.row, cell.column), cell.text});
-    }
-    {
-        const BulkUpdate bulk(grid_);
-        for (const CellChange& change : changes) grid_.setCell(change.row, change.column, change.after);
-    }
-    state_.history.recordCells(std::move(changes), session);
+    writeUserCells(grid_, state_.history, cells, session);
 }
 
 void ActionTable::onPaste(const std::string& text, int row, int column) {

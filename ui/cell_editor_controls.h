@@ -1,6 +1,7 @@
-// The five in-cell editor controls on the grid, the grid's message hook that
-// serves them and refuses column-width drags, and the low-level keyboard
-// hook that commits an open list or combo on ENTER.
+// The five in-cell editor controls on the grid, and the grid's message hook
+// that serves them and refuses column-width drags. Enter for an open list or
+// combo comes from the main window's message loop, which sees every key of
+// the window: no hook watches the keys of the desktop.
 //
 // Each control is made hidden when it is first needed: placed, filled,
 // given a text or the focus, or asked for by control(). Until then it is a
@@ -23,8 +24,8 @@ class Grid;
 
 class CellEditorControls : public EditorControls {
 public:
-    // Installs the grid's message hook and the keyboard hook, and makes the
-    // controls' fonts. Throws Win32Failure when a hook cannot be installed.
+    // Installs the grid's message hook and makes the controls' fonts. Throws
+    // Win32Failure when the hook cannot be installed.
     CellEditorControls(lvGrid::Grid& grid, HINSTANCE instance);
     CellEditorControls(const CellEditorControls&) = delete;
     CellEditorControls& operator=(const CellEditorControls&) = delete;
@@ -44,6 +45,8 @@ public:
     // the control, when the system refuses it; so do the calls below that
     // place, fill or focus a control.
     HWND control(Editor editor);
+    // The control if it has been made, else null.
+    HWND existing(Editor editor) const { return controls_[static_cast<std::size_t>(editor)]; }
 
     void setVisible(Editor editor, bool visible) override;
     bool isVisible(Editor editor) const override;
@@ -54,13 +57,13 @@ public:
     std::optional<std::string> selectedItem(Editor editor) const override;
     void selectFirst(Editor editor) override;
     void focus(Editor editor) override;
+    void typeInto(Editor editor, const std::string& text) override;
     bool holdsFocus(Editor editor) const override;
     std::optional<Rect> labelRect(int row, int column) const override;
     int dpi() const override { return dpi_; }
 
 private:
     static LRESULT CALLBACK listHook(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
-    static LRESULT CALLBACK keyboardHook(int code, WPARAM message, LPARAM data);
     // A result when the message is handled here; nothing lets the list handle it.
     std::optional<LRESULT> onListMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void onCommand(HWND control, UINT event);
@@ -68,8 +71,6 @@ private:
     bool anyVisible() const;
     void createFonts();
     HFONT fontOf(std::size_t editor) const;
-    // The control if it has been made, else null.
-    HWND existing(Editor editor) const { return controls_[static_cast<std::size_t>(editor)]; }
 
     lvGrid::Grid& grid_;
     HWND list_;
@@ -78,6 +79,5 @@ private:
     int dpi_;
     FontHandle buttonFont_, arrowFont_, listFont_;
     BrushHandle buttonBrush_;
-    HookHandle keyboardHook_;
     InCellEditors* editors_ = nullptr;
 };

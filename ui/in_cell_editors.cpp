@@ -3,12 +3,10 @@
 #include "dpi_scale.h"
 #include "editor_spec.h"
 #include "messages.h"
+#include "user_edits.h"
 
 namespace {
 
-constexpr std::uint32_t keyDown = 256;     // WM_KEYDOWN
-constexpr std::uint32_t sysKeyDown = 260;  // WM_SYSKEYDOWN
-constexpr std::uint32_t returnKey = 13;    // VK_RETURN: decided on the code, since key names differ between systems
 constexpr int armedColumn = 1;
 constexpr int buttonWidth = 16;  // at 96 dpi, as every length here
 
@@ -73,17 +71,20 @@ void InCellEditors::onGridClick(const GridClick& click) {
         lVSubCtrlHide(-1);
         return;
     }
-
     // The editor opens over the editor spec's column, wherever in the row the click was.
-    std::vector<std::string> fields = splitEditorSpec(grid_.cell(click.item, state_.ui_listview_opcol));
+    openSpecEditor(click.item);
+}
+
+std::optional<int> InCellEditors::openSpecEditor(int row) {
+    std::vector<std::string> fields = splitEditorSpec(grid_.cell(row, state_.ui_listview_opcol));
     state_.sTmp = fields;
     fields.resize(3);
     const auto column = editorColumn(fields[0]);
     const std::string& kind = fields[1];
-    const auto cell = column ? controls_.labelRect(click.item, *column) : std::nullopt;
+    const auto cell = column ? controls_.labelRect(row, *column) : std::nullopt;
     if (!cell) {
         lVSubCtrlHide(-1);
-        return;
+        return std::nullopt;
     }
 
     if (kind == "buttonOpen") {
@@ -93,36 +94,48 @@ void InCellEditors::onGridClick(const GridClick& click) {
         controls_.setItems(Editor::listSubCtrlX, editorItems(fields[2]));
         controls_.place(Editor::plusBtTolistSubCtrlX, rightEndOf(*cell, controls_.dpi()));
         state_.listRc = {cell->left, cell->bottom, cell->right, cell->bottom + scaleToDpi(state_.listH, controls_.dpi())};
-        target(click.item, *column, *cell);
+        target(row, *column, *cell);
         lVSubCtrlHide(1, kind);
     } else if (kind == "combobox") {
         controls_.setItems(Editor::cmboSubCtrlX, editorItems(fields[2]));
-        target(click.item, *column, *cell);
+        target(row, *column, *cell);
         controls_.place(Editor::cmboSubCtrlX, *cell);
         controls_.setText(Editor::cmboSubCtrlX, grid_.cell(state_.rowN, state_.rowCN));
         lVSubCtrlHide(1, kind);
     } else if (kind == "button") {
-        target(click.item, *column, *cell);
+        target(row, *column, *cell);
         controls_.place(Editor::plusBtSubCtrlX, *cell);
         lVSubCtrlHide(1, kind);
     } else {
         lVSubCtrlHide(-1);
+        return std::nullopt;
     }
+    return column;
 }
 
-void InCellEditors::onHookKey(const KeyEvent& key) {
-    if (key.injected) return;
-    if (key.message != keyDown && key.message != sysKeyDown) return;
-    if (key.virtualKey != returnKey) return;
-    // The hook sees every key of the desktop: one typed into another program,
-    // or one that closes a message box of ours, is not meant for the editor.
-    if (!key.mainWindowInFront) return;
+bool InCellEditors::openByKeyboard(int row, int column, const std::string& typed) {
+    if (row < 1 || row > grid_.rowCount()) return false;
+    const auto fields = splitEditorSpec(grid_.cell(row, state_.ui_listview_opcol));
+    if (fields.size() < 2 || editorColumn(fields[0]) != column || !editorOfKind(fields[1])) return false;
+    if (openSpecEditor(row) != column) return false;
+    for (const Editor editor : {Editor::cmboSubCtrlX, Editor::plusBtTolistSubCtrlX, Editor::plusBtSubCtrlX,
+                                Editor::plusBtOpenSubCtrlX}) {
+        if (!controls_.isVisible(editor)) continue;
+        controls_.focus(editor);
+        if (editor == Editor::cmboSubCtrlX && !typed.empty()) controls_.typeInto(editor, typed);
+        break;
+    }
+    return true;
+}
+
+bool InCellEditors::onEnter() {
     for (Editor editor : {Editor::listSubCtrlX, Editor::cmboSubCtrlX}) {
         if (!controls_.isVisible(editor)) continue;
         commitSelected(editor);
-        hide(editor);  // the key itself then goes to the grid
-        return;
+        hide(editor);
+        return true;
     }
+    return false;
 }
 
 void InCellEditors::onGridChanged() {
@@ -137,6 +150,7 @@ void InCellEditors::target(int row, int column, const Rect& cell) {
     state_.rowN = row;
     state_.rowCN = column;
     targetCell_ = cell;
+    session_ = state_.history.newSession();
 }
 
 bool InCellEditors::overItsCell() const {
@@ -146,7 +160,7 @@ bool InCellEditors::overItsCell() const {
 }
 
 void InCellEditors::commit(const std::string& text) {
-    if (overItsCell()) grid_.setCell(state_.rowN, state_.rowCN, text);
+    if (overItsCell()) writeUserCells(grid_, state_.history, {{state_.rowN, state_.rowCN, text}}, session_);
 }
 
 void InCellEditors::commitSelected(Editor editor) {

@@ -42,6 +42,9 @@ public:
     virtual std::optional<std::string> selectedItem(Editor editor) const = 0;
     virtual void selectFirst(Editor editor) = 0;
     virtual void focus(Editor editor) = 0;
+    // Combo: types `text` into its edit field as the keyboard would, which
+    // reports the change as typing does.
+    virtual void typeInto(Editor editor, const std::string& text) = 0;
     // The editor, or a window inside it (the combo's edit field), has the
     // keyboard focus.
     virtual bool holdsFocus(Editor editor) const = 0;
@@ -59,16 +62,6 @@ struct GridClick {
     int subItem = 0;            // the notification's column
 };
 
-// A key event as the low-level keyboard hook sees it.
-struct KeyEvent {
-    std::uint32_t message = 0;  // WM_KEYDOWN 256, WM_SYSKEYDOWN 260, ...
-    std::uint32_t virtualKey = 0;
-    bool injected = false;      // synthesised by a program rather than typed
-    // The main window is the foreground window: the key is typed into it, not
-    // into another program or one of our message boxes.
-    bool mainWindowInFront = false;
-};
-
 inline constexpr std::string_view armedFlag = "√";
 
 class InCellEditors {
@@ -83,9 +76,15 @@ public:
     void lVSubCtrlHide(int flag, std::string_view kind = {});
 
     void onGridClick(const GridClick& click);
-    // ENTER, typed into the main window, commits an open list or combo when it
-    // still lies over the cell it was opened for; any other ENTER writes nothing.
-    void onHookKey(const KeyEvent& key);
+    // Enter, typed into the main window: commits an open list's or combo's
+    // selected entry, when the editor still lies over the cell it was opened
+    // for, and hides it. False when neither is open: the key is not theirs.
+    bool onEnter();
+    // The row's editor opened by keyboard (F2, Enter or a typed character on
+    // the cell it edits, "" for none), over the cell as a click on the armed
+    // row opens it, with the keyboard focus; a typed character goes into it.
+    // False when the row's editor spec names no editor for `column`.
+    bool openByKeyboard(int row, int column, const std::string& typed);
     // The grid's rows may have moved or gone (a scroll, a resize, a sort, rows
     // added or removed, the grid emptied by a load): an editor that no longer
     // lies over its cell closes, and the cell is forgotten.
@@ -99,7 +98,11 @@ public:
     void onComboSelection();  // CBN_SELCHANGE and CBN_SELENDOK
 
 private:
-    // Remembers (row, column) as the cell the list and combo editors commit into.
+    // Opens the editor of the row's editor spec over the spec's column, as an
+    // armed click does; the column, or nothing when no editor opened.
+    std::optional<int> openSpecEditor(int row);
+    // Remembers (row, column) as the cell the list and combo editors commit
+    // into; their writes there are one step of the history.
     void target(int row, int column, const Rect& cell);
     // The cell is still there, where it was when its editor opened.
     bool overItsCell() const;
@@ -116,6 +119,7 @@ private:
     EditorControls& controls_;
     Notices& notices_;
     Rect targetCell_;  // the label rectangle of (rowN, rowCN) when its editor opened
+    std::uint64_t session_ = 0;  // of the history, for the writes of the editor open now
 };
 
 // The editor a kind shows; nothing for "edit" and for unknown kinds.

@@ -9,6 +9,9 @@
 #include "brindlemark_version.h"
 #include "catalogue.h"
 #include "child_control.h"
+#include "clipboard_cells.h"
+#include "clipboard_text.h"
+#include "messages.h"
 #include "dropped_files.h"
 #include "dropped_paths.h"
 #include "layout.h"
@@ -128,8 +131,8 @@ std::unique_ptr<MainWindow> MainWindow::start(HINSTANCE instance, const FolderLo
     // One instance per user: a second one has brought the first forward and ends.
     if (!self->guard_.claim(self->window_)) return nullptr;
 
-    // The grid, its in-cell editors and keyboard hook, and the columns the
-    // grid's edit box must leave alone.
+    // The grid, its in-cell editors, and the columns the grid's edit box must
+    // leave alone.
     self->state_ = MainState{};
     try {
         self->grid_ = lvGrid::ctrl(self->control(Control::listview));
@@ -147,6 +150,7 @@ std::unique_ptr<MainWindow> MainWindow::start(HINSTANCE instance, const FolderLo
     self->editorControls_->attach(*self->editors_);
     self->grid_->preventEtidCol(edits::protectedColumns());
     self->state_.ui_listview_opcol = edits::editorSpecColumn;
+    self->hookGrid();
 
     // The fourteen columns, the selector's families and the captions.
     self->insertColumns();
@@ -161,7 +165,125 @@ std::unique_ptr<MainWindow> MainWindow::start(HINSTANCE instance, const FolderLo
     // The commands, with the folders they work in. No command runs before the
     // message loop, so the folders are looked up only now, behind the window.
     self->table_ = std::make_unique<ActionTable>(self->state_, *self->cells_, *self->notices_, lookUpFolders());
+    self->table_->setFamilyDisplay([window = self.get()](const std::string& name) { window->selectFamily(name); });
     return self;
+}
+
+void MainWindow::hookGrid() {
+    lvGrid::CellHooks hooks;
+    hooks.marked = [this](int row, int column) {
+        const auto loaded = loadedCellText(state_, row, column);
+        return loaded && *loaded != cells_->cell(row, column);
+    };
+    hooks.tip = [this](int row, int column) {
+        const auto loaded = loadedCellText(state_, row, column);
+        if (!loaded || *loaded == cells_->cell(row, column)) return std::wstring();
+        return widen(std::string(messages::templateValue) + *loaded);
+    };
+    hooks.activate = [this](int row, int column, wchar_t typed) {
+        return editors_->openByKeyboard(row, column, typed ? narrow(std::wstring(1, typed)) : std::string());
+    };
+    hooks.edited = [this](int row, int column, const std::wstring& text) {
+        if (table_) table_->editCells({{row, column, narrow(text)}});
+    };
+    grid_->setCellHooks(std::move(hooks));
+    grid_->setCurrentColumns(edits::columnOf(edits::ColumnKind::key), edits::lastValueColumn);
+    grid_->setSearchColumns({edits::columnOf(edits::ColumnKind::key), edits::columnOf(edits::ColumnKind::name)});
+}
+
+namespace {
+
+enum class Shortcut { none, undo, redo, copy, paste };
+
+Shortcut shortcutOf(const MSG& message) {
+    if (message.message != WM_KEYDOWN) return Shortcut::none;
+    const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    const bool alt = (GetKeyState(VK_MENU) & 0x8000) != 0;
+    if (!control || alt) return Shortcut::none;
+    switch (message.wParam) {
+    case 'Z': return shift ? Shortcut::redo : Shortcut::undo;
+    case 'Y': return shift ? Shortcut::none : Shortcut::redo;
+    case 'C': return shift ? Shortcut::none : Shortcut::copy;
+    case 'V': return shift ? Shortcut::none : Shortcut::paste;
+    default: return Shortcut::none;
+    }
+}
+
+bool isWithin(HWND window, HWND outer) { return window && outer && (window == outer || IsChild(outer, window)); }
+
+}  // namespace
+
+bool MainWindow::take(const MSG& message) {
+    if (!grid_ || !table_) return false;
+    const HWND box = grid_->editBox();
+    switch (message.message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCMBUTTONDOWN:
+        // A press anywhere but in the edit box writes the box first: it holds
+        // no mouse capture, and a press that takes no focus would leave it open.
+        if (!isWithin(message.hwnd, box)) grid_->commitEdit();
+        return false;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        // Enter commits an open list or combo over a cell: it is theirs, and
+        // goes no further (the grid would open an editor on it).
+        // A key pressed in the grid's edit box is the box's too: an armed
+        // row's combo can be open beside it.
+        if (message.wParam == VK_RETURN && editors_->onEnter() && !isWithin(message.hwnd, box)) return true;
+        break;
+    default:
+        return false;
+    }
+
+    const Shortcut shortcut = shortcutOf(message);
+    if (shortcut == Shortcut::none) return false;
+    // The edit fields of the grid's editors keep their own keys.
+    const HWND combo = editorControls_->existing(Editor::cmboSubCtrlX);
+    if (isWithin(message.hwnd, box) || isWithin(message.hwnd, combo)) return false;
+    // Copy and paste are the grid's, but in the selector's field, which
+    // copies and pastes its own text.
+    const bool inSelector = isWithin(message.hwnd, control(Control::cb_type));
+    switch (shortcut) {
+    case Shortcut::undo: undo(false); return true;
+    case Shortcut::redo: undo(true); return true;
+    case Shortcut::copy:
+        if (inSelector) return false;
+        copy();
+        return true;
+    case Shortcut::paste:
+        if (inSelector) return false;
+        paste();
+        return true;
+    case Shortcut::none: break;
+    }
+    return false;
+}
+
+void MainWindow::undo(bool redo) {
+    editors_->lVSubCtrlHide(-1);
+    if (redo) {
+        table_->redo();
+    } else {
+        table_->undo();
+    }
+}
+
+void MainWindow::copy() {
+    const auto [row, column] = grid_->currentCell();
+    const std::string text = copiedText(*cells_, row, column);
+    if (!text.empty()) setClipboardText(window_, widen(text));
+}
+
+void MainWindow::paste() {
+    editors_->lVSubCtrlHide(-1);
+    const auto [row, column] = grid_->currentCell();
+    const auto text = clipboardText(window_);
+    table_->onPaste(text ? narrow(*text) : std::string(), row, column);
 }
 
 // The title bar shows the small icon, the taskbar and Alt+Tab the large one:
@@ -406,6 +528,10 @@ void MainWindow::onDropFiles(HDROP drop) {
 }
 
 void MainWindow::selectFamily(const std::string& name) {
+    if (name.empty()) {
+        SendMessageW(control(Control::cb_type), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        return;
+    }
     // CB_SETCURSEL sends no CBN_SELCHANGE: the selection changes, nothing loads.
     HWND selector = control(Control::cb_type);
     const std::wstring text = widen(name);

@@ -26,13 +26,13 @@
 // The five controls, in the order they are created.
 enum class Control { cb_type, groupbox, listview, btn_reload, btn_out };
 
-class MainWindow {
+class MainWindow : private WindowShortcuts {
 public:
     // Runs the start-up sequence and shows the window. Returns null when
     // another instance is running: that one has been brought forward instead
     // and this process should end. Throws Win32Failure, with what failed and
     // the system's reason, when the window, a control, the grid, the editors,
-    // the keyboard hook or the single-instance atom cannot be made; nothing of
+    // or the single-instance atom cannot be made; nothing of
     // this window is left behind then. Messages go to modal message boxes
     // unless `notices` is given (timing runs take them silently).
     static std::unique_ptr<MainWindow> start(HINSTANCE instance, const helper::Folders& folders,
@@ -47,15 +47,15 @@ public:
 
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
-    ~MainWindow();
+    ~MainWindow() override;
 
     HWND window() const { return window_; }
     HWND control(Control which) const { return controls_[static_cast<std::size_t>(which)]; }
     lvGrid::Grid& grid() const { return *grid_; }
     CellEditorControls& editorControls() const { return *editorControls_; }
     MainState& state() { return state_; }
-    // Tab order and button keys of this window, for its message loop.
-    KeyboardNavigation navigation() const { return {window_, control(Control::listview)}; }
+    // Tab order, button keys and shortcuts of this window, for its message loop.
+    KeyboardNavigation navigation() { return {window_, control(Control::listview), this}; }
 
     // The text of the selector's selected list item, "" when none is selected.
     std::string selectedFamily() const;
@@ -77,6 +77,12 @@ private:
     void onDpiChanged(int dpi, const RECT& suggested);
     void onDropFiles(HDROP drop);
     void onActivate(WORD state, bool minimized);
+    bool take(const MSG& message) override;
+    // The grid's hooks: marks, tips, editors opened by keyboard, the edit box's text.
+    void hookGrid();
+    void undo(bool redo);
+    void copy();
+    void paste();
     // Selects the selector's item of this text, as the user would, but
     // without the load that the user's choice starts.
     void selectFamily(const std::string& name);

@@ -7,6 +7,20 @@ bool isKeyMessage(UINT message) {
            message == WM_SYSKEYUP || message == WM_SYSCHAR;
 }
 
+bool isPress(UINT message) {
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCMBUTTONDOWN:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool isPushButton(HWND window) {
     wchar_t name[16] = {};
     if (!GetClassNameW(window, name, 16) || lstrcmpiW(name, L"Button") != 0) return false;
@@ -19,9 +33,12 @@ bool shiftHeld() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
 }  // namespace
 
 bool KeyboardNavigation::handle(MSG& message) const {
-    if (!isKeyMessage(message.message) || !window_) return false;
+    const bool key = isKeyMessage(message.message);
+    if ((!key && !isPress(message.message)) || !window_) return false;
     const HWND target = message.hwnd;
     if (target != window_ && !IsChild(window_, target)) return false;
+    if (shortcuts_ && shortcuts_->take(message)) return true;
+    if (!key) return false;
 
     if (grid_ && target != grid_ && IsChild(grid_, target)) {
         // An editor inside the grid: the grid is not a control parent, so the

@@ -5,6 +5,16 @@
 
 #include <windows.h>
 
+// What the main window takes of its keys and presses before they are
+// delivered: Enter for an open in-cell list or combo, its shortcuts (undo,
+// redo, copy, paste), and presses that must close the grid's edit box first.
+class WindowShortcuts {
+public:
+    virtual ~WindowShortcuts() = default;
+    // True when it took the message, which then goes no further.
+    virtual bool take(const MSG& message) = 0;
+};
+
 // Keyboard navigation of the main window. Tab and Shift+Tab move the focus
 // between its controls in their order (the selector, the grid, 重新载入, 导出)
 // through the dialog manager, and Space or Enter on a focused button presses
@@ -13,7 +23,8 @@
 // Tab leaves them, for the control after (or, with Shift, before) the grid.
 class KeyboardNavigation {
 public:
-    KeyboardNavigation(HWND window, HWND grid) : window_(window), grid_(grid) {}
+    KeyboardNavigation(HWND window, HWND grid, WindowShortcuts* shortcuts = nullptr)
+        : window_(window), grid_(grid), shortcuts_(shortcuts) {}
 
     // Handles `message` when it is one of the window's navigation keys;
     // false leaves it to the usual translation and dispatch.
@@ -22,6 +33,7 @@ public:
 private:
     HWND window_;
     HWND grid_;
+    WindowShortcuts* shortcuts_;
 };
 
 // One message: navigation first (when there is a window to navigate), then

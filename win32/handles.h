@@ -17,13 +17,6 @@ using FontHandle = helper::UniqueHandle<GdiObjectTraits<HFONT>>;
 using BrushHandle = helper::UniqueHandle<GdiObjectTraits<HBRUSH>>;
 using BitmapHandle = helper::UniqueHandle<GdiObjectTraits<HBITMAP>>;
 
-struct HookTraits {
-    using Handle = HHOOK;
-    static Handle invalid() noexcept { return nullptr; }
-    static void close(Handle hook) noexcept { UnhookWindowsHookEx(hook); }
-};
-using HookHandle = helper::UniqueHandle<HookTraits>;
-
 struct ImageListTraits {
     using Handle = HIMAGELIST;
     static Handle invalid() noexcept { return nullptr; }

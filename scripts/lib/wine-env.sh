@@ -66,6 +66,9 @@ prepare_wine_prefix() {
                 /v "$face" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1 </dev/null
         done
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 </dev/null
+        # A program that crashes ends with its backtrace in the log, rather
+        # than waiting in a crash dialog that nobody closes.
+        wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 </dev/null
         touch "$ready"
     fi
     # A first program start brings up the prefix's services; with its output on

@@ -159,7 +159,9 @@ TEST_P(GridWindow, DoubleClickOpensTheBoxOverTheCellWithItsTextSelected) {
     EXPECT_EQ(start, 0u);
     EXPECT_EQ(end, 2u);
     EXPECT_EQ(GetFocus(), box);
-    EXPECT_EQ(GetCapture(), box);
+    // No mouse capture: it would swallow the first press on the caption's
+    // buttons, the border and an input method's window.
+    EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(seen[NM_DBLCLK], 1);  // the window's own handler still sees the double-click
 }
 
@@ -211,12 +213,11 @@ TEST_P(GridWindow, ClickInsideKeepsTheBoxOpenAndItsText) {
     ASSERT_TRUE(gui::settle());
     EXPECT_TRUE(boxOpen());
     EXPECT_EQ(boxText(), L"A");
-    EXPECT_EQ(GetCapture(), grid->editBox());
 
-    // With the capture back, even a press on a spot that takes no focus
-    // closes the box. The click inside put the caret after the text.
+    // A press on another cell takes the focus, which closes the box. The
+    // click inside put the caret after the text.
     gui::typeText(L"B");
-    gui::click(window, {5, 5});
+    gui::click(list, gui::centre(cell(3, 3)));
     ASSERT_TRUE(gui::pumpUntil([&] { return !boxOpen(); }));
     EXPECT_EQ(grid->itemText(2, 2), L"AB");
 }

@@ -85,6 +85,11 @@ public:
         if (!editors[e].items.empty()) editors[e].selected = 0;
     }
     void focus(Editor e) override { editors[e].focused = true; }
+    std::string typed;  // what typeInto typed, in all
+    void typeInto(Editor e, const std::string& text) override {
+        typed += text;
+        editors[e].text = text;
+    }
     bool holdsFocus(Editor e) const override { return editors.count(e) && editors.at(e).focused; }
     int scrolledRows = 0;  // rows scrolled out of view at the top
     // Cell (row, column) spans x from 100 * column, y from 20 * row (less the

@@ -27,10 +27,8 @@ protected:
         }
     }
     void click(int row, int column) { editors.onGridClick({true, row, row, column}); }
-    // A key typed into the main window, unless `mainWindowInFront` says otherwise.
-    void press(std::uint32_t key, std::uint32_t message = 256, bool injected = false, bool mainWindowInFront = true) {
-        editors.onHookKey({message, key, injected, mainWindowInFront});
-    }
+    // Enter typed into the main window; whether an open list or combo took it.
+    bool pressEnter() { return editors.onEnter(); }
     void chooseInCombo(int entry) { controls.editors[Editor::cmboSubCtrlX].selected = entry; }
 };
 
@@ -84,27 +82,48 @@ TEST_F(Editors, TheComboWritesWhatIsTypedAndWhatIsChosen) {
 
 TEST_F(Editors, EnterCommitsTheSelectedEntryAndClosesTheCombo) {
     click(3, 4);
-    press(13, 256, true);  // injected: ignored
-    press(13, 257);        // key up: ignored
-    press(9);              // another key
-    EXPECT_TRUE(controls.isVisible(Editor::cmboSubCtrlX));
-
     controls.editors[Editor::cmboSubCtrlX].selected = 1;
-    press(13, 260);  // with Alt held
+    EXPECT_TRUE(pressEnter());
     EXPECT_EQ(grid.cell(3, 4), "打击");
     EXPECT_FALSE(controls.isVisible(Editor::cmboSubCtrlX));
 
     grid.setCell(3, 4, "x");
-    press(13);  // nothing open: nothing changes
+    EXPECT_FALSE(pressEnter());  // nothing open: not the editors' key, nothing changes
     EXPECT_EQ(grid.cell(3, 4), "x");
 }
 
-TEST_F(Editors, EnterTypedOutsideTheMainWindowWritesNothing) {
+// What the combo writes while it is open, typed or chosen, is one step of the
+// history; the next opening starts another.
+TEST_F(Editors, EverythingOneOpenComboWritesIsOneStep) {
+    click(3, 4);
+    controls.editors[Editor::cmboSubCtrlX].text = "打";
+    editors.onComboEditUpdate();
+    controls.editors[Editor::cmboSubCtrlX].text = "打击";
+    editors.onComboEditUpdate();
+    chooseInCombo(2);
+    editors.onComboSelection();
+    EXPECT_TRUE(pressEnter());
+    click(2, 4);
+    click(2, 4);  // disarmed, closed
     click(2, 4);
     chooseInCombo(1);
-    press(13, 256, false, false);  // into another program, or closing a message box of ours
-    EXPECT_EQ(grid.cell(2, 4), "切断");
-    EXPECT_TRUE(controls.isVisible(Editor::cmboSubCtrlX));
+    EXPECT_TRUE(pressEnter());
+
+    ASSERT_TRUE(state.history.canUndo());
+    EXPECT_EQ(std::get<CellsStep>(*state.history.undo()).changes, (std::vector<CellChange>{{2, 4, "切断", "打击"}}));
+    ASSERT_TRUE(state.history.canUndo());
+    EXPECT_EQ(std::get<CellsStep>(*state.history.undo()).changes, (std::vector<CellChange>{{3, 4, "切断", "弹"}}));
+    EXPECT_FALSE(state.history.canUndo());
+}
+
+TEST_F(Editors, TheKeyboardOpensTheRowsEditorOverItsColumnOnly) {
+    EXPECT_FALSE(editors.openByKeyboard(2, 5, ""));  // a value: the grid's edit box, not an editor of the row
+    EXPECT_TRUE(controls.visible().empty());
+    EXPECT_TRUE(editors.openByKeyboard(2, 4, "弹"));
+    EXPECT_EQ(controls.visible(), (std::vector<Editor>{Editor::cmboSubCtrlX}));
+    EXPECT_TRUE(controls.editors[Editor::cmboSubCtrlX].focused);
+    EXPECT_EQ(controls.typed, "弹");
+    EXPECT_EQ(grid.cell(2, 1), "");  // not armed: the keyboard arms nothing
 }
 
 TEST_F(Editors, EditorsOfAGridThatWasEmptiedCloseAndForgetTheirCell) {
@@ -118,7 +137,7 @@ TEST_F(Editors, EditorsOfAGridThatWasEmptiedCloseAndForgetTheirCell) {
 
     // Even an editor shown again by mistake commits into no row.
     controls.setVisible(Editor::cmboSubCtrlX, true);
-    press(13);
+    pressEnter();
     controls.editors[Editor::cmboSubCtrlX].text = "弹";
     editors.onComboEditUpdate();
     editors.onComboSelection();
@@ -133,7 +152,7 @@ TEST_F(Editors, EditorsCloseWhenTheirRowMovesAwayAndWriteNothingMeanwhile) {
     // Before the grid reports the move, nothing the combo does reaches a cell.
     controls.editors[Editor::cmboSubCtrlX].text = "打击";
     editors.onComboEditUpdate();
-    press(13);
+    pressEnter();
     EXPECT_EQ(grid.cell(2, 4), "切断");
     EXPECT_EQ(grid.cell(3, 4), "切断");
     EXPECT_FALSE(controls.isVisible(Editor::cmboSubCtrlX));
@@ -157,11 +176,11 @@ TEST_F(Editors, AnEditorHidingWithTheFocusGivesItToTheGridOnItsRow) {
         std::function<void()> hide;
         std::vector<int> focusedRows;
     } ways[] = {
-        {"Enter in the combo", Editor::cmboSubCtrlX, [&] { chooseInCombo(1), press(13); }, {2}},
+        {"Enter in the combo", Editor::cmboSubCtrlX, [&] { chooseInCombo(1), pressEnter(); }, {2}},
         {"a click that disarms its row", Editor::cmboSubCtrlX, [&] { click(2, 6); }, {2}},
         {"its row scrolled away", Editor::cmboSubCtrlX, [&] { controls.scrolledRows = 1, editors.onGridChanged(); }, {2}},
         {"the grid emptied", Editor::cmboSubCtrlX, [&] { grid.rows.clear(), editors.onGridChanged(); }, {0}},
-        {"Enter in the list", Editor::listSubCtrlX, [&] { press(13); }, {2}},
+        {"Enter in the list", Editor::listSubCtrlX, [&] { pressEnter(); }, {2}},
         {"a double-click in the list", Editor::listSubCtrlX, [&] { editors.onListDoubleClicked(); }, {2}},
     };
     for (const auto& way : ways) {
@@ -184,7 +203,7 @@ TEST_F(Editors, AnEditorHidingWithTheFocusGivesItToTheGridOnItsRow) {
 TEST_F(Editors, AnEditorWithoutTheFocusHidesAndLeavesTheFocusAlone) {
     click(2, 4);
     chooseInCombo(1);
-    press(13);
+    pressEnter();
     EXPECT_FALSE(controls.isVisible(Editor::cmboSubCtrlX));
     EXPECT_TRUE(grid.focusedRows.empty());
 }
@@ -193,7 +212,7 @@ TEST_F(Editors, EnterWithNoEntrySelectedWritesNothing) {
     click(1, 4);
     controls.editors[Editor::cmboSubCtrlX].text = "打击";
     editors.onComboEditUpdate();
-    press(13);
+    pressEnter();
     EXPECT_EQ(grid.cell(1, 4), "打击");
     EXPECT_FALSE(controls.isVisible(Editor::cmboSubCtrlX));
 }
@@ -216,7 +235,7 @@ TEST_F(Editors, TheListKindOpensFromItsArrowAndCommitsIntoItsCell) {
     EXPECT_FALSE(controls.isVisible(Editor::listSubCtrlX));
 
     editors.onArrowButtonClicked();
-    press(13);  // ENTER commits the list first
+    pressEnter();  // ENTER commits the list first
     EXPECT_EQ(grid.cell(2, 5), "a");
     EXPECT_FALSE(controls.isVisible(Editor::listSubCtrlX));
 }

@@ -142,7 +142,8 @@ TEST_F(Focus, EveryWayTheEditBoxClosesWithTheFocusLeavesItOnTheGrid) {
         int selected;
     } ways[] = {
         {"Enter", [&] { gui::pressKey(VK_RETURN); }, 5},
-        {"a click outside", [&] { gui::click(list(), cellCentre(9, 3)); }, 5},
+        // Not held by the box, the click reaches the list and selects its row.
+        {"a click outside", [&] { gui::click(list(), cellCentre(9, 3)); }, 9},
         {"a scroll", [&] { SendMessageW(list(), WM_VSCROLL, SB_LINEDOWN, 0); }, 5},
         {"the wheel", [&] { gui::wheel(list(), cellCentre(9, 6), -1); }, 5},
         {"a reload", [&] { reloadAsItsCommandRunsIt(); }, 0},

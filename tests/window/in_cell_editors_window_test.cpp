@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "editor_window.h"
@@ -110,14 +112,62 @@ TEST_F(Window, EnterTypedOnTheKeyboardCommitsTheSelectedComboEntry) {
     EXPECT_FALSE(IsWindowVisible(combo()));
 }
 
-TEST_F(Window, EnterSentByAProgramIsLeftAlone) {
+// Another program's window: its own thread, its own input queue, as a
+// program of its own has. It counts the Enter keys it gets.
+class AnotherProgram {
+public:
+    AnotherProgram() {
+        thread_ = std::thread([this] {
+            threadId_ = GetCurrentThreadId();
+            window_ = CreateWindowExW(0, WC_EDITW, L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50,
+                                      300, 100, nullptr, nullptr, nullptr, nullptr);
+            ready_ = true;
+            MSG message{};
+            while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+                if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) ++enters_;
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+        });
+        while (!ready_) Sleep(1);
+    }
+    ~AnotherProgram() {
+        PostMessageW(window_, WM_CLOSE, 0, 0);
+        PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+        thread_.join();
+    }
+    HWND window() const { return window_; }
+    int enters() const { return enters_; }
+
+private:
+    std::thread thread_;
+    DWORD threadId_ = 0;
+    HWND window_ = nullptr;
+    std::atomic<bool> ready_{false};
+    std::atomic<int> enters_{0};
+};
+
+// Enter is the editor's only when it is typed into the editor: the window's
+// own message loop takes it, and no hook sees the keys of other programs.
+TEST_F(Window, EnterCommitsTheComboButEnterTypedIntoAnotherProgramChangesNothing) {
     loadGreatSword();
     openComboOn(2);
     SendMessageW(combo(), CB_SETCURSEL, 2, 0);
+    {
+        AnotherProgram other;
+        SetForegroundWindow(other.window());
+        ASSERT_TRUE(gui::pumpUntil([&] { return GetForegroundWindow() == other.window(); }));
+        gui::pressKey(VK_RETURN);
+        ASSERT_TRUE(gui::pumpUntil([&] { return other.enters() == 1; }));
+        EXPECT_EQ(cell(2, 4), L"切断");
+        EXPECT_TRUE(IsWindowVisible(combo()));
+    }
+    ASSERT_TRUE(gui::activate(editor->window()));
+    SetFocus(combo());
     gui::pressKey(VK_RETURN);
-    ASSERT_TRUE(gui::settle());
-    EXPECT_EQ(cell(2, 4), L"切断");
-    EXPECT_TRUE(IsWindowVisible(combo()));
+    ASSERT_TRUE(gui::pumpUntil([&] { return !IsWindowVisible(combo()); }));
+    EXPECT_EQ(cell(2, 4), L"弹");
+    EXPECT_EQ(GetFocus(), list());
 }
 
 // A new user's way to an export no one chose: a damage type picked in the
@@ -234,10 +284,12 @@ TEST_F(Window, TheEditBoxCommitsWhenTheWindowLosesTheFocus) {
 }
 
 // Ways the rows move under an open edit box. The box writes what it holds
-// into its own cell first and closes, so later typing lands nowhere.
+// into its own cell first and closes, and later typing edits the current
+// cell (its row, or the row a key moved to), in a box of its own, and no other.
 TEST_F(Window, ScrollingOrResizingWithTheBoxOpenChangesItsRowAndNoOther) {
     loadGreatSword();
     const auto templates = dataCells();
+    int movedTo = 0;  // the row a key moved the current cell to; 0: none
     const struct {
         const char* way;
         std::function<void()> move;
@@ -249,7 +301,10 @@ TEST_F(Window, ScrollingOrResizingWithTheBoxOpenChangesItsRowAndNoOther) {
              SendMessageW(list(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), MAKELPARAM(at.x, at.y));
          }},
         {"wheel", [&] { gui::wheel(list(), cellCentre(8, 6), -1); }},
-        {"keyboard", [&] { SendMessageW(list(), WM_KEYDOWN, VK_NEXT, 0); }},
+        {"keyboard", [&] {
+             SendMessageW(list(), WM_KEYDOWN, VK_NEXT, 0);  // a page down moves the focused row too
+             movedTo = ListView_GetNextItem(list(), -1, LVNI_FOCUSED) + 1;
+         }},
         {"resize", [&] {
              RECT frame{0, 0, 900, 600};
              AdjustWindowRectEx(&frame, GetWindowLongW(editor->window(), GWL_STYLE), FALSE, 0);
@@ -270,9 +325,17 @@ TEST_F(Window, ScrollingOrResizingWithTheBoxOpenChangesItsRowAndNoOther) {
         ASSERT_TRUE(gui::settle());
         way.move();
         ASSERT_TRUE(gui::pumpUntil([&] { return !editBoxOpen(); }));
-        gui::typeText(L"99");
-        ASSERT_TRUE(gui::settle());
         expected[static_cast<std::size_t>(row - 1)][5 - 2] = typed;
+        EXPECT_EQ(dataCells(), expected);
+        const auto [current, column] = grid().currentCell();
+        EXPECT_EQ(column, 5);
+        EXPECT_EQ(current, movedTo ? std::exchange(movedTo, 0) : row);
+        gui::typeText(L"99");
+        ASSERT_TRUE(gui::pumpUntil([&] { return editBoxOpen(); }));
+        EXPECT_EQ(textOf(grid().editBox()), L"99");
+        gui::pressKey(VK_RETURN);
+        ASSERT_TRUE(gui::pumpUntil([&] { return !editBoxOpen(); }));
+        expected[static_cast<std::size_t>(current - 1)][5 - 2] = L"99";
         EXPECT_EQ(dataCells(), expected);
     }
 }

@@ -137,8 +137,25 @@ struct GridWindows {
         Grid& grid = *reinterpret_cast<Grid*>(data);
         // An open edit box commits before the rows move, so that what is typed
         // afterwards cannot land in a row it no longer covers.
-        if (message != LVM_DELETEALLITEMS && rowsMayMove(message, lParam)) guarded([&] { grid.commit(); });
+        if (message != LVM_DELETEALLITEMS && rowsMayMove(message, lParam)) {
+            guarded([&] {
+                grid.commit();
+                grid.tip_.hide();
+            });
+        }
         switch (message) {
+        case WM_KEYDOWN:
+        case WM_CHAR: {
+            bool taken = false;
+            guarded([&] { taken = grid.onCellKey(message, wParam); });
+            if (taken) return 0;
+            break;
+        }
+        case WM_MOUSEMOVE:
+        case WM_MOUSEHOVER:
+        case WM_MOUSELEAVE:
+            guarded([&] { grid.onPointer(message, lParam); });
+            break;
         case LVM_INSERTITEMA:
         case LVM_INSERTITEMW:
             return insertItem(grid, window, message, wParam, lParam);
@@ -202,8 +219,13 @@ struct GridWindows {
         case WM_KILLFOCUS:
             guarded([&] { grid.commit(true); });
             break;
+        case WM_KEYDOWN:
+            if (wParam == VK_RETURN) grid.enterDownInBox_ = true;
+            break;
         case WM_KEYUP:
-            if (wParam == VK_RETURN) guarded([&] { grid.commit(); });
+            // Only an Enter pressed in the box commits it: the release of the
+            // Enter that opened it comes here too.
+            if (wParam == VK_RETURN && std::exchange(grid.enterDownInBox_, false)) guarded([&] { grid.commit(); });
             break;
         case WM_MOUSEWHEEL:
         case WM_MOUSEHWHEEL:
@@ -213,26 +235,6 @@ struct GridWindows {
             guarded([&] { grid.commit(); });
             if (grid.list_) SendMessageW(grid.list_, message, wParam, lParam);
             return 0;
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP: {
-            // The box holds the mouse capture, so it sees presses anywhere.
-            const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            RECT client{};
-            GetClientRect(window, &client);
-            if (!PtInRect(&client, at)) {
-                guarded([&] { grid.commit(); });
-                // A press outside only closes the box: the edit control's own
-                // press handling would take the capture and the focus back
-                // into the hidden box. Its release handling ends its tracking.
-                if (message == WM_LBUTTONDOWN) return 0;
-                break;
-            }
-            // The edit control lets the capture go on every release; take it
-            // back afterwards so that the next press outside is seen here.
-            const LRESULT result = callNextSubclass(window, message, wParam, lParam);
-            SetCapture(window);
-            return result;
-        }
         case WM_NCDESTROY:
             removeSubclass(window, editProc, subclassId);
             grid.editlable_.window = nullptr;
@@ -250,7 +252,8 @@ Grid::Grid(HWND list)
                        : 0),
       colours_(rowCount()),
       arrows_(createSortArrows()),
-      dpi_(windowDpi(list)) {
+      dpi_(windowDpi(list)),
+      tip_(list) {
     if (const HWND header = headerOf(list_); header && arrows_) {
         SendMessageW(header, HDM_SETIMAGELIST, HDSIL_NORMAL, reinterpret_cast<LPARAM>(arrows_.get()));
     }
@@ -450,6 +453,17 @@ std::optional<LRESULT> Grid::preNotify(const NMHDR& header) noexcept {
             if (const auto type = setsorttab_.find(column); type != setsorttab_.end()) sort(column, type->second);
             break;
         }
+        case NM_CLICK: {
+            // The clicked cell becomes the current one.
+            const auto& hit = reinterpret_cast<const NMITEMACTIVATE&>(header);
+            const int column = hit.iSubItem + 1;
+            if (hit.iItem >= 0 && column >= firstCurrentColumn_ && column <= lastCurrentColumn_ &&
+                column != currentColumn_) {
+                currentColumn_ = column;
+                invalidateRow(hit.iItem + 1);
+            }
+            break;
+        }
         case NM_DBLCLK: {
             const auto& hit = reinterpret_cast<const NMITEMACTIVATE&>(header);
             openEditBox(hit.iItem + 1, hit.iSubItem + 1);
@@ -470,10 +484,157 @@ std::optional<LRESULT> Grid::customDraw(NMLVCUSTOMDRAW& draw) const {
         const int row = static_cast<int>(draw.nmcd.dwItemSpec) + 1;
         if (const auto text = colours_.text(row)) draw.clrText = *text;
         if (const auto background = colours_.background(row)) draw.clrTextBk = *background;
+        if (!hooks_.marked && firstCurrentColumn_ == 0) return CDRF_DODEFAULT;
+        // The current cell gets the focus rectangle, not the whole row.
+        if (firstCurrentColumn_ != 0) draw.nmcd.uItemState &= ~static_cast<UINT>(CDIS_FOCUS);
+        return CDRF_NOTIFYSUBITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+    }
+    case CDDS_SUBITEM | CDDS_ITEMPREPAINT:
+        return drawCell(draw);
+    case CDDS_ITEMPOSTPAINT:
+        drawCurrentCell(draw);
         return CDRF_DODEFAULT;
     }
-    }
     return std::nullopt;
+}
+
+// Every cell selects its font: one cell's font would otherwise stay for the
+// next ones of the row.
+std::optional<LRESULT> Grid::drawCell(NMLVCUSTOMDRAW& draw) const {
+    const int row = static_cast<int>(draw.nmcd.dwItemSpec) + 1;
+    const int column = draw.iSubItem + 1;
+    const bool marked = hooks_.marked && hooks_.marked(row, column);
+    if (marked) {
+        draw.clrText = markedTextColour;
+    } else {
+        const auto text = colours_.text(row);
+        draw.clrText = text ? *text : GetSysColor(COLOR_WINDOWTEXT);
+    }
+    const HFONT font = marked ? markFont() : reinterpret_cast<HFONT>(SendMessageW(list_, WM_GETFONT, 0, 0));
+    if (font) SelectObject(draw.nmcd.hdc, font);
+    return CDRF_NEWFONT;
+}
+
+void Grid::drawCurrentCell(const NMLVCUSTOMDRAW& draw) const {
+    const int row = static_cast<int>(draw.nmcd.dwItemSpec) + 1;
+    if (currentColumn_ == 0 || GetFocus() != list_) return;
+    if (SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED) != row - 1) return;
+    RECT cell{};
+    cell.top = currentColumn_ - 1;
+    cell.left = LVIR_BOUNDS;
+    if (!SendMessageW(list_, LVM_GETSUBITEMRECT, static_cast<WPARAM>(row - 1), reinterpret_cast<LPARAM>(&cell))) return;
+    DrawFocusRect(draw.nmcd.hdc, &cell);
+}
+
+HFONT Grid::markFont() const {
+    const auto listFont = reinterpret_cast<HFONT>(SendMessageW(list_, WM_GETFONT, 0, 0));
+    if (markFont_ && markFontOf_ == listFont) return markFont_.get();
+    LOGFONTW face{};
+    if (!listFont || !GetObjectW(listFont, sizeof face, &face)) face = systemMessageFont(dpi_);
+    face.lfWeight = FW_BOLD;
+    markFont_.reset(CreateFontIndirectW(&face));
+    markFontOf_ = listFont;
+    return markFont_.get();
+}
+
+void Grid::setCurrentColumns(int first, int last) {
+    firstCurrentColumn_ = first;
+    lastCurrentColumn_ = last;
+    currentColumn_ = first;
+}
+
+std::pair<int, int> Grid::currentCell() const {
+    const auto focused = static_cast<int>(SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    const int row = focused >= 0 && focused < rowCount() ? focused + 1 : 0;
+    return {row, currentColumn_};
+}
+
+void Grid::setCurrentCell(int row, int column) {
+    if (column >= firstCurrentColumn_ && column <= lastCurrentColumn_) currentColumn_ = column;
+    if (row < 1 || row > rowCount()) return;
+    focusRow(row);
+    SendMessageW(list_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row - 1), FALSE);
+    invalidateRow(row);
+}
+
+void Grid::invalidateRow(int row) const {
+    if (row >= 1) SendMessageW(list_, LVM_REDRAWITEMS, static_cast<WPARAM>(row - 1), row - 1);
+}
+
+void Grid::moveCurrentColumn(int step) {
+    const int column = std::clamp(currentColumn_ + step, firstCurrentColumn_, lastCurrentColumn_);
+    if (column == currentColumn_) return;
+    currentColumn_ = column;
+    invalidateRow(currentCell().first);
+}
+
+bool Grid::onCellKey(UINT message, WPARAM key) {
+    if (firstCurrentColumn_ == 0 || !list_) return false;
+    const auto [row, column] = currentCell();
+    const bool modifier = (GetKeyState(VK_CONTROL) & 0x8000) || (GetKeyState(VK_MENU) & 0x8000);
+    if (message == WM_KEYDOWN) {
+        tip_.hide();
+        if (modifier) return false;
+        switch (key) {
+        case VK_LEFT: moveCurrentColumn(-1); return true;
+        case VK_RIGHT: moveCurrentColumn(+1); return true;
+        case VK_F2:
+        case VK_RETURN:
+            if (row == 0) return false;
+            if (!hooks_.activate || !hooks_.activate(row, column, 0)) openEditBox(row, column);
+            return true;
+        default: return false;
+        }
+    }
+    // WM_CHAR: a printable character types into the current cell where it
+    // may be edited; elsewhere (the action and its name) the list seeks a row.
+    const auto typed = static_cast<wchar_t>(key);
+    if (row == 0 || typed < 0x20 || typed == 0x7F) return false;
+    const bool protectedColumn =
+        std::find(preventetidcols_.begin(), preventetidcols_.end(), column) != preventetidcols_.end();
+    if (protectedColumn) return false;
+    if (!hooks_.activate || !hooks_.activate(row, column, typed)) openEditBox(row, column, typed);
+    return true;
+}
+
+void Grid::onPointer(UINT message, LPARAM lParam) {
+    if (!hooks_.tip) return;
+    if (message == WM_MOUSELEAVE) {
+        trackingPointer_ = false;
+        tip_.hide();
+        tipCell_ = {0, 0};
+        return;
+    }
+    LVHITTESTINFO hit{};
+    hit.pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    SendMessageW(list_, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    const POINT cell = hit.iItem >= 0 ? POINT{hit.iSubItem + 1, hit.iItem + 1} : POINT{0, 0};
+    if (message == WM_MOUSEMOVE) {
+        if (cell.x != tipCell_.x || cell.y != tipCell_.y) {
+            tip_.hide();
+            tipCell_ = cell;
+            trackingPointer_ = false;  // a hover is due again, in the new cell
+        }
+        if (!trackingPointer_) {
+            TRACKMOUSEEVENT track{sizeof track, TME_HOVER | TME_LEAVE, list_, HOVER_DEFAULT};
+            trackingPointer_ = TrackMouseEvent(&track) != FALSE;
+        }
+        return;
+    }
+    // WM_MOUSEHOVER: the pointer rests; the next move asks for a hover again.
+    trackingPointer_ = false;
+    if (cell.y == 0 || tip_.shown()) return;
+    const std::wstring text = hooks_.tip(cell.y, cell.x);
+    if (text.empty()) return;
+    RECT bounds{};
+    bounds.top = cell.x - 1;
+    bounds.left = LVIR_BOUNDS;
+    if (!SendMessageW(list_, LVM_GETSUBITEMRECT, static_cast<WPARAM>(cell.y - 1), reinterpret_cast<LPARAM>(&bounds))) {
+        return;
+    }
+    POINT below{bounds.left, bounds.bottom + 2};
+    ClientToScreen(list_, &below);
+    tip_.show(text, below);
 }
 
 void Grid::answerDisplayInfo(NMLVDISPINFOW& info) const {
@@ -494,11 +655,13 @@ LRESULT Grid::findRow(const LVFINDINFOW& find, int start) const {
     };
     const int rows = rowCount();
     const int first = start >= 0 && start < rows ? start : 0;
-    for (int step = 0; step < rows; ++step) {
-        const int index = first + step;
-        if (index >= rows && !(find.flags & LVFI_WRAP)) break;
-        const std::wstring* text = storedText(index % rows + 1, 1);
-        if (matches(text ? *text : std::wstring())) return index % rows;
+    for (const int column : searchColumns_) {
+        for (int step = 0; step < rows; ++step) {
+            const int index = first + step;
+            if (index >= rows && !(find.flags & LVFI_WRAP)) break;
+            const std::wstring* text = storedText(index % rows + 1, column);
+            if (matches(text ? *text : std::wstring())) return index % rows;
+        }
     }
     return -1;
 }
@@ -509,7 +672,7 @@ const std::wstring* Grid::storedText(int row, int column) const {
     return static_cast<std::size_t>(column) <= cells.size() ? &cells[static_cast<std::size_t>(column - 1)] : nullptr;
 }
 
-void Grid::openEditBox(int row, int column) {
+void Grid::openEditBox(int row, int column, wchar_t typed) {
     if (std::find(preventetidcols_.begin(), preventetidcols_.end(), column) != preventetidcols_.end()) return;
     if (row < 1 || row > rowCount() || column < 1 || column > columnCount()) return;
     commit();  // an edit still open keeps its text
@@ -523,12 +686,20 @@ void Grid::openEditBox(int row, int column) {
 
     editlable_.listViewNotifyMessage = {row, column};
     editlable_.placed = cell;
-    SetWindowTextW(box, itemText(row, column).c_str());
+    enterDownInBox_ = false;
+    tip_.hide();
+    const std::wstring text = typed ? std::wstring(1, typed) : itemText(row, column);
+    SetWindowTextW(box, text.c_str());
     SetWindowPos(box, HWND_TOP, cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top, SWP_NOACTIVATE);
     ShowWindow(box, SW_SHOW);
     SetFocus(box);
-    SendMessageW(box, EM_SETSEL, 0, -1);
-    SetCapture(box);
+    // The cell's text is selected, to be typed over; after a typed character
+    // the caret follows it.
+    if (typed) {
+        SendMessageW(box, EM_SETSEL, 1, 1);
+    } else {
+        SendMessageW(box, EM_SETSEL, 0, -1);
+    }
 }
 
 void Grid::setDpi(int dpi) {
@@ -580,8 +751,16 @@ void Grid::commit(bool focusLeaving) {
 
     const Cell cell = editlable_.listViewNotifyMessage;
     const std::optional<RECT> now = labelRect(cell.row, cell.column);
-    if (now && EqualRect(&*now, &editlable_.placed)) setItemText(cell.row, cell.column, windowText(editlable_.window));
+    // The box is hidden before its text is written: the owner's writing may
+    // record the edit, and must find no box open any more.
+    const std::wstring text = windowText(editlable_.window);
     closeEditBox(focusLeaving);
+    if (!now || !EqualRect(&*now, &editlable_.placed)) return;
+    if (hooks_.edited) {
+        hooks_.edited(cell.row, cell.column, text);
+    } else {
+        setItemText(cell.row, cell.column, text);
+    }
 }
 
 // The focus is moved before the box hides, never left to the window system:
@@ -599,7 +778,6 @@ void Grid::closeEditBox(bool focusLeaving) {
         }
     }
     ShowWindow(box, SW_HIDE);
-    if (GetCapture() == box) ReleaseCapture();
 }
 
 void Grid::focusRow(int row) {
@@ -723,6 +901,7 @@ bool rowsMayMove(UINT message, LPARAM lParam) {
     case WM_MOUSEHWHEEL:
     case WM_KEYDOWN:  // arrows and pages, and letters that seek a row
     case WM_CHAR:
+    case WM_SETFONT:  // the rows' height
     case LVM_SCROLL:
     case LVM_ENSUREVISIBLE:
     case LVM_SORTITEMS:

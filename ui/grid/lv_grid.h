@@ -17,6 +17,16 @@
 //   grid; LVM_DELETEITEM, LVM_DELETEALLITEMS and LVM_SETITEMCOUNT sent by
 //   anyone else are followed too.
 //
+// - A current cell: the list's focused row and a column of the grid's, moved
+//   by Left and Right and set by a click, drawn with a focus rectangle. F2,
+//   Enter or a typed character edits it (the owner may open an editor of its
+//   own, else the edit box opens; a typed character is its first text). The
+//   box holds no mouse capture: it commits when it loses the focus, when the
+//   rows move, and when its owner says so (a press elsewhere in the window).
+// - The owner's hooks mark cells (drawn bold in the mark colour, per cell), give a
+//   cell a tip shown while the pointer rests on it, and take the edit box's
+//   text; typing in the list finds a row by the owner's search columns.
+//
 // Rows and columns count from 1 (row = item index + 1, column = sub-item
 // index + 1). The list's parent must hand every WM_NOTIFY from the list to
 // Grid::preNotify first and answer with its result when it gives one.
@@ -27,6 +37,7 @@
 #include <commctrl.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,12 +45,33 @@
 #include <string_view>
 #include <vector>
 
+#include "cell_tip.h"
 #include "row_colours.h"
 #include "sort_arrows.h"
 #include "sort_rules.h"
 #include "fonts.h"
 
 namespace lvGrid {
+
+// What the grid asks its owner about cells. Each may be left empty.
+struct CellHooks {
+    // Whether a cell is drawn marked: bold, in the mark colour.
+    std::function<bool(int row, int column)> marked;
+    // The tip of a cell the pointer rests on; empty for none.
+    std::function<std::wstring(int row, int column)> tip;
+    // The current cell is to be edited by keyboard (F2, Enter, or the
+    // character typed, else 0): true when the owner opened an editor of its
+    // own; false lets the grid open its edit box there.
+    std::function<bool(int row, int column, wchar_t typed)> activate;
+    // The edit box's text for its cell, which the owner writes; without this
+    // hook the grid writes it itself.
+    std::function<void(int row, int column, const std::wstring& text)> edited;
+};
+
+// The text colour of a marked cell: on the list's white it stands out as well
+// as any text does (a contrast of more than 5 to 1), and bold marks it in grey
+// too.
+inline constexpr COLORREF markedTextColour = RGB(176, 48, 0);
 
 class Grid {
 public:
@@ -108,6 +140,23 @@ public:
     // there the selection stays as it is.
     void focusRow(int row);
 
+    void setCellHooks(CellHooks hooks) { hooks_ = std::move(hooks); }
+    // The columns the current cell moves between (Left and Right stop there);
+    // none: the grid has no current cell.
+    void setCurrentColumns(int first, int last);
+    // The current cell: the list's focused row, 0 for none, and the column.
+    std::pair<int, int> currentCell() const;
+    // Makes a cell current: the row focused and selected, shown, the column kept.
+    void setCurrentCell(int row, int column);
+    // The columns whose texts typing in the list searches, the first before
+    // the next: a row whose text in the first begins with what was typed is
+    // found before one that matches in the next.
+    void setSearchColumns(std::vector<int> columns) { searchColumns_ = std::move(columns); }
+    // Writes an open edit box into its cell and closes it.
+    void commitEdit() { commit(); }
+    // The tip shown by the pointer; for tests.
+    const CellTip& tip() const { return tip_; }
+
     std::wstring itemText(int row, int column) const;
     void setItemText(int row, int column, std::wstring_view text);
     int rowCount() const;
@@ -147,7 +196,17 @@ private:
     void releaseRedraw();
     // The rows of an owner-data list were changed by a message from elsewhere.
     void followCount(int rows);
-    void openEditBox(int row, int column);
+    // `typed`: the box starts with this character instead of the cell's text.
+    void openEditBox(int row, int column, wchar_t typed = 0);
+    // A key for the current cell; true when the grid took it.
+    bool onCellKey(UINT message, WPARAM key);
+    void moveCurrentColumn(int step);
+    void invalidateRow(int row) const;
+    // The pointer moved, rested or left: the tip follows.
+    void onPointer(UINT message, LPARAM lParam);
+    std::optional<LRESULT> drawCell(NMLVCUSTOMDRAW& draw) const;
+    void drawCurrentCell(const NMLVCUSTOMDRAW& draw) const;
+    HFONT markFont() const;
     void createEditBox();
     FontHandle createEditFont() const;
     bool editBoxOpen() const;
@@ -191,6 +250,19 @@ private:
     int updateDepth_ = 0;           // updates open, nested
     bool emptiedInUpdate_ = false;  // every row of an owner-data list went in the open update
     bool changingCount_ = false;    // the grid itself is changing an owner-data list's rows
+
+    CellHooks hooks_;
+    int firstCurrentColumn_ = 0, lastCurrentColumn_ = 0;  // 0: no current cell
+    int currentColumn_ = 0;
+    std::vector<int> searchColumns_{1};
+    CellTip tip_;
+    POINT tipCell_{0, 0};          // (column, row) the tip is for; 0 for none
+    bool trackingPointer_ = false;  // a hover or a leave of the list is awaited
+    // The bold face of the list's font, made when first needed and again
+    // when the list's font changes.
+    mutable FontHandle markFont_;
+    mutable HFONT markFontOf_ = nullptr;
+    bool enterDownInBox_ = false;  // the box saw the Enter now released
 };
 
 // Wraps a report-view list, binds the module functions below to it and
