@@ -44,9 +44,9 @@ std::string countsText(const LayoutBlock& block, std::size_t position, const Col
 std::string categoryText(std::uint32_t category) { return std::to_string(static_cast<std::int32_t>(category)); }
 
 // The file's own name of a record, for display; empty when it has none.
-std::string recordName(const CollisionLayout& layout, int slot) {
+std::string recordName(const CollisionLayout& layout, const std::uint8_t* data, int slot) {
     const helper::NameEntry* entry = layout.nameOfSlot(slot);
-    return entry ? helper::displayText(entry->text) : "";
+    return entry ? helper::displayText(entry->textIn(data)) : "";
 }
 
 std::vector<Align> rightAligned(std::size_t columns) { return std::vector<Align>(columns, Align::right); }
@@ -81,7 +81,7 @@ std::string inspectionTable(std::string_view file, const helper::LayoutWalk& wal
             const helper::NameEntry& entry = layout.names[i];
             names.push_back({std::to_string(i), std::to_string(entry.offset), categoryText(entry.category),
                              std::to_string(entry.slot), std::to_string(entry.flag), std::to_string(entry.number),
-                             helper::displayText(entry.text)});
+                             helper::displayText(entry.textIn(data))});
         }
         std::vector<Align> align = rightAligned(6);
         align.push_back(Align::left);
@@ -96,7 +96,7 @@ std::string inspectionTable(std::string_view file, const helper::LayoutWalk& wal
             const int n = static_cast<int>(slot);
             const std::size_t offset = layout.recordOffset(n);
             records.push_back({std::to_string(slot), std::to_string(offset),
-                               std::to_string(data[offset + helper::damageTypeOffset]), recordName(layout, n)});
+                               std::to_string(data[offset + helper::damageTypeOffset]), recordName(layout, data, n)});
         }
         std::vector<Align> align = rightAligned(3);
         align.push_back(Align::left);
@@ -137,7 +137,7 @@ std::string inspectionJson(std::string_view file, const helper::LayoutWalk& walk
     std::vector<std::string> names;
     for (const helper::NameEntry& entry : layout.names) {
         names.push_back("{\"offset\":" + number(entry.offset) +
-                        ",\"name\":" + jsonString(helper::displayText(entry.text)) + ",\"category\":" + categoryText(entry.category) + ",\"slot\":" + std::to_string(entry.slot) +
+                        ",\"name\":" + jsonString(helper::displayText(entry.textIn(data))) + ",\"category\":" + categoryText(entry.category) + ",\"slot\":" + std::to_string(entry.slot) +
                         ",\"flag\":" + std::to_string(entry.flag) + ",\"number\":" + std::to_string(entry.number) +
                         "}");
     }
@@ -149,7 +149,7 @@ std::string inspectionJson(std::string_view file, const helper::LayoutWalk& walk
         const helper::NameEntry* entry = layout.nameOfSlot(n);
         records.push_back("{\"slot\":" + number(slot) + ",\"offset\":" + number(offset) +
                           ",\"damage\":" + number(data[offset + helper::damageTypeOffset]) + ",\"name\":" +
-                          (entry ? jsonString(helper::displayText(entry->text)) : std::string("null")) + "}");
+                          (entry ? jsonString(helper::displayText(entry->textIn(data))) : std::string("null")) + "}");
     }
 
     std::string out = "{\"file\":" + jsonString(helper::displayText(file)) + ",\n";
