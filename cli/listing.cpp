@@ -2,6 +2,7 @@
 
 #include "grid_columns.h"
 #include "csv.h"
+#include "formula_guard.h"
 #include "json.h"
 #include "text_table.h"
 
@@ -29,7 +30,12 @@ std::string tableListing(const std::vector<helper::ActionRow>& rows) {
 std::string csvListing(const std::vector<helper::ActionRow>& rows) {
     std::string out(edits::utf8ByteOrderMark);
     out += edits::csvLine(edits::captions());
-    for (const helper::ActionRow& row : rows) out += edits::csvLine(edits::cells(row));
+    std::vector<std::string> cells;
+    for (const helper::ActionRow& row : rows) {
+        cells = edits::cells(row);
+        for (std::string& cell : cells) cell = edits::withFormulaGuard(cell);
+        out += edits::csvLine(cells);
+    }
     return out;
 }
 
