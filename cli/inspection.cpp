@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "bidi_escapes.h"
 #include "display_text.h"
 #include "json.h"
 #include "refusal_texts.h"
@@ -127,7 +128,7 @@ void writeInspectionTable(std::string_view file, const helper::LayoutWalk& walk,
                 const helper::NameEntry& entry = layout.names[row - 1];
                 setCells(cells, std::to_string(row - 1), std::to_string(entry.offset), categoryText(entry.category),
                          std::to_string(entry.slot), std::to_string(entry.flag), std::to_string(entry.number),
-                         helper::displayText(entry.textIn(data)));
+                         withBidiControlsEscaped(helper::displayText(entry.textIn(data))));
             },
             align, writeLine);
     }
@@ -149,7 +150,8 @@ void writeInspectionTable(std::string_view file, const helper::LayoutWalk& walk,
                 const int slot = static_cast<int>(row - 1);
                 const std::size_t offset = layout.recordOffset(slot);
                 setCells(cells, std::to_string(slot), std::to_string(offset),
-                         std::to_string(data[offset + helper::damageTypeOffset]), recordName(layout, data, slot));
+                         std::to_string(data[offset + helper::damageTypeOffset]),
+                         withBidiControlsEscaped(recordName(layout, data, slot)));
             },
             align, writeLine);
     }

@@ -1,5 +1,6 @@
 #include "listing.h"
 
+#include "bidi_escapes.h"
 #include "grid_columns.h"
 #include "csv.h"
 #include "formula_guard.h"
@@ -17,7 +18,10 @@ std::optional<ListFormat> listFormatByName(std::string_view name) {
 
 std::string tableListing(const std::vector<helper::ActionRow>& rows) {
     std::vector<std::vector<std::string>> lines{edits::captions()};
-    for (const helper::ActionRow& row : rows) lines.push_back(edits::cells(row));
+    for (const helper::ActionRow& row : rows) {
+        lines.push_back(edits::cells(row));
+        for (std::string& cell : lines.back()) cell = withBidiControlsEscaped(cell);
+    }
     std::vector<Align> align;
     for (const edits::Column& column : edits::listColumns) {
         const bool number = column.kind == edits::ColumnKind::value || column.kind == edits::ColumnKind::fileIndex ||

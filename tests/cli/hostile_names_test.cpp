@@ -1,6 +1,8 @@
 // Names from a family's own name tables that a spreadsheet would run as
-// formulas: the CSV of `list` gives a spreadsheet text, and the list applies
-// unedited to the same bytes.
+// formulas, or that reorder the text around them: the CSV of `list` gives a
+// spreadsheet text, the list applies unedited to the same bytes, and the
+// tables of `list`, `inspect` and `diff` show the reordering characters as
+// escapes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +11,7 @@
 
 #include "cli_fixtures.h"
 #include "collision_builder.h"
+#include "collision_layout.h"
 #include "generated_family.h"
 
 namespace {
@@ -78,6 +81,29 @@ TEST_F(HostileNames, ASpreadsheetGetsTextAndTheUneditedListAppliesToTheSameBytes
     const fs::path tree = temp.path() / "out" / "nativePC" / "hm" / "wp" / "wp03" / "collision";
     EXPECT_EQ(fileBytes(tree / "wp03.col"), hostileFile(0));
     EXPECT_EQ(fileBytes(tree / "wp03_01.col"), hostileFile(1));
+}
+
+TEST_F(HostileNames, TablesShowTheReorderingCharactersAsEscapes) {
+    const auto listed = run({"list", "--family", "03"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_NE(listed.out.find(" " + bidiEscapes + "exe.gnp  切断"), std::string::npos) << listed.out;
+
+    const auto inspected = run({"inspect", pathArgument(program / "res" / "wp03_01.col")});
+    ASSERT_EQ(inspected.exitCode, 0) << inspected.err;
+    EXPECT_NE(inspected.out.find("       2  " + bidiEscapes + "exe.gnp\n"), std::string::npos) << inspected.out;  // name table
+    EXPECT_NE(inspected.out.find("       1  " + bidiEscapes + "exe.gnp\n"), std::string::npos) << inspected.out;  // records
+
+    Bytes edited = hostileFile(1);
+    edited[helper::walkCollisionFile(edited.data(), edited.size()).layout.recordOffset(1) + 4] = 2;  // 打击
+    writeBytes(temp.path() / "mod" / "wp03.col", hostileFile(0));
+    writeBytes(temp.path() / "mod" / "wp03_01.col", edited);
+    const auto diffed = run({"diff", "--family", "03", pathArgument(temp.path() / "mod")});
+    EXPECT_EQ(diffed.out.rfind("11  " + bidiEscapes + "exe.gnp  伤害类型", 0), 0u) << diffed.out;
+
+    for (const auto* output : {&listed.out, &inspected.out, &diffed.out}) {
+        EXPECT_EQ(output->find("\u202E"), std::string::npos);
+        EXPECT_EQ(output->find("\u061C"), std::string::npos);
+    }
 }
 
 }  // namespace
