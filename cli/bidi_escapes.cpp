@@ -28,21 +28,25 @@ std::size_t sequenceAt(std::string_view text, std::size_t i, char32_t& c) {
 
 }  // namespace
 
-std::string withBidiControlsEscaped(std::string_view text) {
+std::string withBidiControlsEscaped(std::string text) {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string out;
-    out.reserve(text.size());
+    std::size_t copied = 0;  // text before this is in `out`
     for (std::size_t i = 0; i < text.size();) {
         char32_t c = 0;
         const std::size_t length = sequenceAt(text, i, c);
-        if (length && isBidiControl(c)) {
-            out += "\\u";
-            for (int shift = 12; shift >= 0; shift -= 4) out += hex[(c >> shift) & 0xF];
-            i += length;
-        } else {
-            out += text[i++];
+        if (length == 0 || !isBidiControl(c)) {
+            i += length ? length : 1;
+            continue;
         }
+        out.append(text, copied, i - copied);
+        out += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4) out += hex[(c >> shift) & 0xF];
+        i += length;
+        copied = i;
     }
+    if (copied == 0) return text;
+    out.append(text, copied, std::string::npos);
     return out;
 }
 

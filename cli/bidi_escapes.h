@@ -6,12 +6,12 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace cli {
 
 // `text` (UTF-8) with each bidirectional control as "\u" and its four hex
-// digits; every other byte as it is.
-std::string withBidiControlsEscaped(std::string_view text);
+// digits; every other byte as it is. A text without one is handed back as it
+// is, not copied: a name may be megabytes long.
+std::string withBidiControlsEscaped(std::string text);
 
 }  // namespace cli
