@@ -128,12 +128,12 @@ public:
 
     int command(const std::vector<std::string>& args) {
         if (args.empty()) {
-            output_.err += usage(Command::none, language_);
+            output_.err(usage(Command::none, language_));
             return exitError;
         }
         const std::string& name = args[0];
         if (name == "--help" || name == "-h" || name == "help") {
-            output_.out += usage(Command::none, language_);
+            output_.out(usage(Command::none, language_));
             return exitOk;
         }
         if (name == "--version") {
@@ -166,7 +166,7 @@ private:
         const auto from = parsed.option("--from");
         const edits::FamilyFiles files = from ? edits::folderFiles(pathArgument(*from), family)
                                               : edits::templateFiles(edits::programFolders(programFolder_), family);
-        output_.out += listing(edits::actionRows(files), format);
+        output_.out(listing(edits::actionRows(files), format));
         return exitOk;
     }
 
@@ -184,18 +184,18 @@ private:
 
         if (outcome.refusalCount > 0) {
             for (const Refusal& refusal : outcome.refusals) {
-                output_.err += edits::refusalText(Refusal(refusal).file(pathArgument(source)), language_) + "\n";
+                output_.err(edits::refusalText(Refusal(refusal).file(pathArgument(source)), language_) + "\n");
             }
             const std::string count = std::to_string(outcome.refusalCount);
             const std::string listed = std::to_string(outcome.refusals.size());
             const bool all = outcome.refusalCount == outcome.refusals.size();
             if (language_ == Language::chinese) {
-                output_.err += programAnd(Command::apply) + "：" + count + " 处被拒绝" +
-                               (all ? "" : "（只列出前 " + listed + " 处）") + "；什么也没有写入\n";
+                output_.err(programAnd(Command::apply) + "：" + count + " 处被拒绝" +
+                            (all ? "" : "（只列出前 " + listed + " 处）") + "；什么也没有写入\n");
             } else {
-                output_.err += programAnd(Command::apply) + ": " + count +
-                               (outcome.refusalCount == 1 ? " refusal" : " refusals") +
-                               (all ? "" : " (the first " + listed + " listed)") + "; nothing was written\n";
+                output_.err(programAnd(Command::apply) + ": " + count +
+                            (outcome.refusalCount == 1 ? " refusal" : " refusals") +
+                            (all ? "" : " (the first " + listed + " listed)") + "; nothing was written\n");
             }
             return exitRefused;
         }
@@ -208,10 +208,10 @@ private:
         const std::string second = helper::pathText(helper::outputFile(target, family, 1));
         const std::string actions = std::to_string(outcome.editedActions);
         if (language_ == Language::chinese) {
-            output_.out += "已把列出的 " + actions + " 个招式写入 " + first + " 和 " + second + "\n";
+            output_.out("已把列出的 " + actions + " 个招式写入 " + first + " 和 " + second + "\n");
         } else {
-            output_.out += "wrote " + actions + (outcome.editedActions == 1 ? " listed action" : " listed actions") +
-                           " into " + first + " and " + second + "\n";
+            output_.out("wrote " + actions + (outcome.editedActions == 1 ? " listed action" : " listed actions") +
+                        " into " + first + " and " + second + "\n");
         }
         return exitOk;
     }
@@ -227,7 +227,7 @@ private:
         const edits::FamilyFiles files = edits::folderFiles(folder, family);
         edits::requireTablesOf(templates, files, folder);
         const edits::Differences differences = edits::compareFamily(templates, files);
-        output_.out += differencesText(differences, language_);
+        output_.out(differencesText(differences, language_));
         return differences.empty() ? exitOk : exitRefused;
     }
 
@@ -247,14 +247,17 @@ private:
         const edits::Bytes bytes = helper::readWholeFile(file);
         const helper::LayoutWalk walk = helper::walkCollisionFile(bytes.data(), bytes.size());
         const std::string name = helper::pathText(file);
-        output_.out += format == InspectFormat::json ? inspectionJson(name, walk, bytes.data(), language_)
-                                                     : inspectionTable(name, walk, bytes.data(), language_);
+        if (format == InspectFormat::json) {
+            writeInspectionJson(name, walk, bytes.data(), language_, output_);
+        } else {
+            writeInspectionTable(name, walk, bytes.data(), language_, output_);
+        }
         if (walk.ok()) return exitOk;
         throw Refused(Refusal(*walk.fault).doing(helper::Doing::using_).file(file));
     }
 
     int help(Command command) {
-        output_.out += usage(command, language_);
+        output_.out(usage(command, language_));
         return exitOk;
     }
 
@@ -308,16 +311,16 @@ int runCli(const std::vector<std::string>& args, const fs::path& programFolder, 
         return Run(programFolder, language, output).command(rest);
     } catch (const UsageError& error) {
         const std::string name = programAnd(error.command);
-        output.err += name + inLanguage(language, "：", ": ") + edits::reasonText(error.refusal, language) + "\n";
-        output.err += language == Language::chinese ? "请看 '" + name + " --help'。\n" : "Try '" + name + " --help'.\n";
+        output.err(name + inLanguage(language, "：", ": ") + edits::reasonText(error.refusal, language) + "\n");
+        output.err(language == Language::chinese ? "请看 '" + name + " --help'。\n" : "Try '" + name + " --help'.\n");
         return exitError;
     } catch (const Refused& error) {
-        output.err += programAnd(command) + inLanguage(language, "：", ": ") +
-                      edits::refusalText(error.refusal(), language) + "\n";
+        output.err(programAnd(command) + inLanguage(language, "：", ": ") +
+                      edits::refusalText(error.refusal(), language) + "\n");
         return exitError;
     } catch (const std::exception& error) {
         // Only a fault of the program itself gets here.
-        output.err += programAnd(command) + ": " + error.what() + "\n";
+        output.err(programAnd(command) + ": " + error.what() + "\n");
         return exitError;
     }
 }

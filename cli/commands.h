@@ -1,5 +1,5 @@
 // The commands of brindlemark-cli, on arguments already in UTF-8. What they
-// print is collected, not written: main() hands it to the console.
+// print goes to an Output: main() hands it to the console, tests collect it.
 #pragma once
 
 #include <filesystem>
@@ -7,13 +7,9 @@
 #include <vector>
 
 #include "language.h"
+#include "output.h"
 
 namespace cli {
-
-struct Output {
-    std::string out;  // standard output
-    std::string err;  // standard error
-};
 
 // Exit codes.
 inline constexpr int exitOk = 0;

@@ -1,5 +1,6 @@
 #include "differences_text.h"
 
+#include "bidi_escapes.h"
 #include "text_table.h"
 
 namespace cli {
@@ -26,7 +27,8 @@ std::string differencesText(const edits::Differences& differences, Language lang
     };
     std::vector<std::vector<std::string>> lines;
     for (const edits::FieldChange& change : differences.fields) {
-        lines.push_back({change.key, change.name, change.caption, change.before, "->", change.after});
+        lines.push_back(
+            {change.key, withBidiControlsEscaped(change.name), change.caption, change.before, "->", change.after});
     }
     std::string out = layoutColumns(lines, {Align::left, Align::left, Align::left, Align::right});
 

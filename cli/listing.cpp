@@ -1,7 +1,9 @@
 #include "listing.h"
 
+#include "bidi_escapes.h"
 #include "grid_columns.h"
 #include "csv.h"
+#include "formula_guard.h"
 #include "json.h"
 #include "text_table.h"
 
@@ -16,7 +18,10 @@ std::optional<ListFormat> listFormatByName(std::string_view name) {
 
 std::string tableListing(const std::vector<helper::ActionRow>& rows) {
     std::vector<std::vector<std::string>> lines{edits::captions()};
-    for (const helper::ActionRow& row : rows) lines.push_back(edits::cells(row));
+    for (const helper::ActionRow& row : rows) {
+        lines.push_back(edits::cells(row));
+        for (std::string& cell : lines.back()) cell = withBidiControlsEscaped(cell);
+    }
     std::vector<Align> align;
     for (const edits::Column& column : edits::listColumns) {
         const bool number = column.kind == edits::ColumnKind::value || column.kind == edits::ColumnKind::fileIndex ||
@@ -29,7 +34,12 @@ std::string tableListing(const std::vector<helper::ActionRow>& rows) {
 std::string csvListing(const std::vector<helper::ActionRow>& rows) {
     std::string out(edits::utf8ByteOrderMark);
     out += edits::csvLine(edits::captions());
-    for (const helper::ActionRow& row : rows) out += edits::csvLine(edits::cells(row));
+    std::vector<std::string> cells;
+    for (const helper::ActionRow& row : rows) {
+        cells = edits::cells(row);
+        for (std::string& cell : cells) cell = edits::withFormulaGuard(cell);
+        out += edits::csvLine(cells);
+    }
     return out;
 }
 

@@ -18,7 +18,9 @@ std::optional<ListFormat> listFormatByName(std::string_view name);
 std::string tableListing(const std::vector<helper::ActionRow>& rows);
 
 // UTF-8 with a byte-order mark (so that spreadsheet programs read the Chinese
-// texts as such), a caption line, one line per action, CRLF line ends.
+// texts as such), a caption line, one line per action, CRLF line ends. A
+// cell a spreadsheet would run as a formula is written as text (see
+// formula_guard.h).
 std::string csvListing(const std::vector<helper::ActionRow>& rows);
 
 // A JSON array of the rows, one object per line, keyed by field name.

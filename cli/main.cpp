@@ -1,12 +1,13 @@
 // brindlemark-cli: list, apply and diff of a family's actions, and inspect of a
 // collision file. The commands live in the cli library; this only brings the
-// command line in as UTF-8 and the collected text out.
+// command line in as UTF-8 and hands their text to the console.
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "commands.h"
 #include "console.h"
+#include "console_output.h"
 #include "file_io.h"
 #include "folders.h"
 #include "language.h"
@@ -20,18 +21,16 @@ namespace {
 
 int run(const std::vector<std::string>& args) {
     const cli::Language language = cli::userLanguage();
-    cli::Output output;
+    cli::ConsoleOutput output;
     int code;
     try {
         code = cli::runCli(args, helper::programFolder(), output, language);
     } catch (const helper::Refused& error) {  // the program's folder cannot be found
-        output.err += "brindlemark-cli" + std::string(cli::inLanguage(language, "：", ": ")) +
-                      edits::refusalText(error.refusal(), language) + "\n";
+        output.err("brindlemark-cli" + std::string(cli::inLanguage(language, "：", ": ")) +
+                   edits::refusalText(error.refusal(), language) + "\n");
         code = cli::exitError;
     }
-    const bool written = cli::writeStandardOutput(output.out);
-    cli::writeStandardError(output.err);
-    if (!written) {
+    if (!output.finish()) {
         cli::writeStandardError(cli::inLanguage(language, "brindlemark-cli：无法写入标准输出\n",
                                                 "brindlemark-cli: cannot write to standard output\n"));
         return cli::exitError;

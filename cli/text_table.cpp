@@ -69,29 +69,43 @@ std::size_t displayWidth(std::string_view text) {
     return width;
 }
 
-std::string layoutColumns(const std::vector<std::vector<std::string>>& rows, const std::vector<Align>& align) {
+void writeColumns(std::size_t rowCount, const RowSource& rowAt, const std::vector<Align>& align,
+                  const std::function<void(std::string_view)>& writeLine) {
+    std::vector<std::string> cells;
     std::vector<std::size_t> widths;
-    for (const auto& row : rows) {
-        if (row.size() > widths.size()) widths.resize(row.size(), 0);
-        for (std::size_t column = 0; column < row.size(); ++column) {
-            widths[column] = std::max(widths[column], displayWidth(row[column]));
+    for (std::size_t row = 0; row < rowCount; ++row) {
+        rowAt(row, cells);
+        if (cells.size() > widths.size()) widths.resize(cells.size(), 0);
+        for (std::size_t column = 0; column < cells.size(); ++column) {
+            widths[column] = std::max(widths[column], displayWidth(cells[column]));
         }
     }
-    std::string out;
-    for (const auto& row : rows) {
-        std::string line;
-        for (std::size_t column = 0; column < row.size(); ++column) {
+    std::string line;
+    for (std::size_t row = 0; row < rowCount; ++row) {
+        rowAt(row, cells);
+        line.clear();
+        std::size_t length = 1;  // the line end
+        for (std::size_t column = 0; column < cells.size(); ++column) length += 2 + widths[column] + cells[column].size();
+        line.reserve(length);  // a line of a name of megabytes is made without growing by doubling
+        for (std::size_t column = 0; column < cells.size(); ++column) {
             if (column) line += "  ";
-            const std::size_t padding = widths[column] - displayWidth(row[column]);
+            const std::size_t padding = widths[column] - displayWidth(cells[column]);
             const bool right = column < align.size() && align[column] == Align::right;
             if (right) line.append(padding, ' ');
-            line += row[column];
+            line += cells[column];
             if (!right) line.append(padding, ' ');
         }
         line.erase(line.find_last_not_of(' ') + 1);
-        out += line;
-        out += '\n';
+        line += '\n';
+        writeLine(line);
     }
+}
+
+std::string layoutColumns(const std::vector<std::vector<std::string>>& rows, const std::vector<Align>& align) {
+    std::string out;
+    writeColumns(
+        rows.size(), [&rows](std::size_t row, std::vector<std::string>& cells) { cells = rows[row]; }, align,
+        [&out](std::string_view line) { out += line; });
     return out;
 }
 

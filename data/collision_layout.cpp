@@ -1,6 +1,7 @@
 #include "collision_layout.h"
 
 #include <cstring>
+#include <string>
 
 namespace helper {
 
@@ -16,6 +17,9 @@ constexpr std::size_t smallestGroup = 1 + clgmBaseSize;
 constexpr std::size_t atkHeadSize = 20;
 constexpr std::size_t oapHeadSize = 12;
 constexpr std::size_t oapWord = 4;
+
+// The walk's promise of at most 32 bytes per name entry of at least 20.
+static_assert(sizeof(NameEntry) <= 32 && smallestNameEntry == 20);
 
 std::uint32_t u32At(const std::uint8_t* p) {
     return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
@@ -111,7 +115,7 @@ private:
             const void* end = std::memchr(text, 0, left());
             if (!end) return fail(pos_, Refusal(Why::unterminatedName));
             const std::size_t length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - text);
-            NameEntry entry{pos_, std::string(reinterpret_cast<const char*>(text), length), 0, 0, 0, 0};
+            NameEntry entry{pos_, length, 0, 0, 0, 0};
             pos_ += length + 1;
             if (!need(nameFieldsSize, LayoutPart::nameEntryRest, i)) return false;
             const std::uint8_t* fields = data_ + pos_;
@@ -120,7 +124,11 @@ private:
             entry.flag = static_cast<std::int32_t>(u32At(fields + 8));
             entry.number = u32At(fields + 15);
             pos_ += nameFieldsSize;
-            layout().names.push_back(std::move(entry));
+            if (entry.slot >= 0 && entry.slot < static_cast<std::int32_t>(maxRecords)) {
+                std::uint32_t& first = layout().firstNameOfSlot[static_cast<std::size_t>(entry.slot)];
+                if (first == CollisionLayout::noName) first = i;
+            }
+            layout().names.push_back(entry);
         }
         addBlock(BlockKind::names, start, pos_ - start, nameCount_);
         return true;
@@ -208,10 +216,9 @@ private:
 }  // namespace
 
 const NameEntry* CollisionLayout::nameOfSlot(int slot) const {
-    for (const NameEntry& entry : names) {
-        if (entry.slot == slot) return &entry;
-    }
-    return nullptr;
+    if (slot < 0 || slot >= static_cast<int>(maxRecords)) return nullptr;
+    const std::uint32_t index = firstNameOfSlot[static_cast<std::size_t>(slot)];
+    return index == noName ? nullptr : &names[index];
 }
 
 LayoutWalk walkCollisionFile(const std::uint8_t* data, std::size_t size) {

@@ -22,10 +22,13 @@
 //   - it throws nothing but std::bad_alloc: a malformed file is a fault in
 //     the result, never an exception; it allocates O(size) bytes, whatever
 //     the counts in the file say (a count is checked against the bytes left
-//     before anything is reserved for it);
+//     before anything is reserved for it), and no more than 32 bytes per
+//     name entry of at least 20 (an entry keeps no copy of its text);
 //   - the blocks it reports lie inside [0, size), in file order, the first
 //     at 0 and each starting where the previous one ends; every name entry
-//     it reports (offset + text + 20 bytes) lies inside [0, size);
+//     it reports (offset + length + 20 bytes) lies inside [0, size), its
+//     text ending at a zero byte;
+//   - nameOfSlot(n) is the first name entry read whose slot is n;
 //   - the first recordsRead records (recordTable + 217 * n) lie inside
 //     [0, size) and carry their slot number n in their first byte;
 //   - without a fault, the blocks cover [0, size) exactly and recordsRead ==
@@ -35,10 +38,10 @@
 // A fuzz target needs nothing but walkCollisionFile(data, size) and these.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -64,13 +67,21 @@ struct LayoutBlock {
     std::size_t count;
 };
 
+// An entry points into the bytes it was read from rather than holding a copy
+// of its name: a table of millions of short names would otherwise cost many
+// times the file (a string per entry).
 struct NameEntry {
     std::size_t offset;    // of the name's first byte
-    std::string text;      // as stored, without the zero byte; may be any bytes
+    std::size_t length;    // of the name, without its zero byte
     std::uint32_t category;
     std::int32_t slot;     // record slot, -1 for none
     std::int32_t flag;
     std::uint32_t number;
+
+    // The name as stored, in the bytes `file` of the walk; may be any bytes.
+    std::string_view textIn(const std::uint8_t* file) const {
+        return {reinterpret_cast<const char*>(file) + offset, length};
+    }
 };
 
 struct CollisionLayout {
@@ -80,10 +91,22 @@ struct CollisionLayout {
     std::size_t recordTable = 0;      // first record; with recordCount, set once the ATK head is read
     std::uint32_t recordCount = 0;
     std::uint32_t recordsRead = 0;    // records whose id was found right
+    // Per record slot, the index in `names` of its first entry, or noName:
+    // looking a slot up is then one step, not a pass over every name.
+    static constexpr std::uint32_t noName = 0xFFFFFFFF;  // a name count is a u32, so no index reaches it
+    std::array<std::uint32_t, maxRecords> firstNameOfSlot = filledWithNoName();
 
-    // The first name entry that belongs to this record slot, or null.
+    // The first name entry that belongs to this record slot, or null (also
+    // for a slot no record can have: below 0 or from maxRecords on).
     const NameEntry* nameOfSlot(int slot) const;
     std::size_t recordOffset(int slot) const { return recordTable + recordSize * static_cast<std::size_t>(slot); }
+
+private:
+    static std::array<std::uint32_t, maxRecords> filledWithNoName() {
+        std::array<std::uint32_t, maxRecords> slots{};
+        slots.fill(noName);
+        return slots;
+    }
 };
 
 struct LayoutWalk {

@@ -170,7 +170,9 @@ int expectInteger(const std::string& key, const Scalar& value) {
 }  // namespace
 
 std::string jsonString(std::string_view text) {
-    std::string out = "\"";
+    std::string out;
+    out.reserve(text.size() + 2);  // most texts need no escape: no growth by doubling for a long one
+    out += '"';
     for (const char c : text) {
         switch (c) {
             case '"': out += "\\\""; break;
@@ -189,7 +191,8 @@ std::string jsonString(std::string_view text) {
                 }
         }
     }
-    return out + "\"";
+    out += '"';
+    return out;
 }
 
 std::string toJson(const ActionRow& row) {

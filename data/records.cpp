@@ -37,15 +37,15 @@ ActionRow rowFrom(const std::uint8_t* record, std::string_view weaponType, int f
 
 // The catalogue's name of a record when the family has a name table there,
 // otherwise the file's own name for the record's slot.
-std::optional<std::string> nameOf(const CollisionLayout& layout, int fileIndex, int slot,
+std::optional<std::string> nameOf(const std::uint8_t* file, const CollisionLayout& layout, int fileIndex, int slot,
                                   const ActionNameTable* names) {
     if (names) {
         if (auto name = actionName(*names, actionKey(fileIndex, slot))) return std::string(*name);
         return std::nullopt;
     }
     const NameEntry* entry = layout.nameOfSlot(slot);
-    if (!entry || entry->text.empty()) return std::nullopt;
-    return displayText(entry->text);
+    if (!entry || entry->length == 0) return std::nullopt;
+    return displayText(entry->textIn(file));
 }
 
 std::optional<std::uint32_t> tableOffsetOf(const TableOffsets* offsets, int fileIndex) {
@@ -129,7 +129,7 @@ void appendActionRows(const std::uint8_t* file, const CollisionLayout& layout, s
         const std::uint8_t* record = file + layout.recordOffset(static_cast<int>(slot));
         if (!damageTypeName(record[damageOffset])) continue;  // not an editable action
         const int n = static_cast<int>(slot);
-        rows.push_back(rowFrom(record, weaponType, fileIndex, n, nameOf(layout, fileIndex, n, names)));
+        rows.push_back(rowFrom(record, weaponType, fileIndex, n, nameOf(file, layout, fileIndex, n, names)));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "catalogue.h"
 #include "grid_columns.h"
 #include "csv.h"
+#include "formula_guard.h"
 #include "text_decoding.h"
 
 namespace edits {
@@ -107,6 +108,10 @@ public:
             CsvRecord record;
             bool captioned = false;
             while (reader.next(record)) {
+                // "'=1" written by a list is the text "=1", whether or not the spreadsheet kept the apostrophe.
+                for (std::string& field : record.fields) {
+                    if (withoutFormulaGuard(field).size() < field.size()) field.erase(0, 1);  // the apostrophe
+                }
                 if (allEmpty(record.fields)) continue;  // an empty row of a spreadsheet
                 if (captioned) {
                     readAction(record);

@@ -66,7 +66,9 @@ struct CsvEdits {
 // 动作序号, where there is one, must be that action's as a number (a
 // spreadsheet makes 5 of 05); without them, 动作序号 must be the action's
 // exactly. Lines and columns whose cells are all empty are left out, as
-// spreadsheet programs add them. A refused line gives no action edit.
+// spreadsheet programs add them. A cell the list wrote with an apostrophe so
+// that no spreadsheet runs it ("'-x") is read as the text it stands for
+// ("-x"). A refused line gives no action edit.
 // Throws only when the system cannot convert code page 936 text at all.
 CsvEdits readCsvEdits(std::string_view fileBytes, const std::vector<helper::ActionRow>& rows);
 

@@ -4,6 +4,8 @@
 // and throws nothing; it reports blocks in file order, the first at 0, each
 // starting where the one before ends, inside the buffer; name entries and the
 // records it read lie inside the buffer, each record carrying its slot number;
+// the name of a record slot is the first entry read with that slot (a lookup,
+// which must agree with a pass over the entries);
 // a fault lies at an offset within the buffer. Without a fault the blocks are
 // header, names, CLND, its groups, ATK and OAP, they cover the buffer exactly,
 // and the record table (record count * 217 bytes) fills the ATK block after
@@ -83,13 +85,25 @@ void checkWalk(const fuzz::ExactCopy& file, const helper::LayoutWalk& walk) {
     }
 
     for (const helper::NameEntry& entry : layout.names) {
-        if (entry.offset > size || entry.text.size() + 20 > size - entry.offset) {
+        if (entry.offset > size || entry.length > size - entry.offset || 20 > size - entry.offset - entry.length) {
             fuzz::fail("a name entry lies inside the buffer", at(entry.offset));
         }
-        const char* stored = reinterpret_cast<const char*>(file.data() + entry.offset);
-        if (std::string_view(stored, entry.text.size()) != entry.text || stored[entry.text.size()] != '\0') {
+        const std::string_view text = entry.textIn(file.data());
+        if (text.find('\0') != std::string_view::npos || file.data()[entry.offset + entry.length] != 0) {
             fuzz::fail("a name is the text before its zero byte", at(entry.offset));
         }
+    }
+    // No record has a slot below 0 or from 256 on: those slots have no name.
+    for (int slot = -1; slot <= static_cast<int>(helper::maxRecords); ++slot) {
+        const bool recordSlot = slot >= 0 && slot < static_cast<int>(helper::maxRecords);
+        const helper::NameEntry* first = nullptr;
+        for (const helper::NameEntry& entry : layout.names) {
+            if (recordSlot && entry.slot == slot) {
+                first = &entry;
+                break;
+            }
+        }
+        if (layout.nameOfSlot(slot) != first) fuzz::fail("a slot's name is its first entry", std::to_string(slot));
     }
 
     fuzz::require(layout.recordsRead <= layout.recordCount && layout.recordCount <= helper::maxRecords,
@@ -169,7 +183,7 @@ void checkRows(const fuzz::ExactCopy& file, const helper::CollisionLayout& layou
             continue;
         }
         const helper::NameEntry* entry = layout.nameOfSlot(slot);
-        if (!entry || entry->text.empty()) {
+        if (!entry || entry->length == 0) {
             fuzz::require(!row.actName, "a record without a name in the file has none");
             continue;
         }
@@ -177,8 +191,9 @@ void checkRows(const fuzz::ExactCopy& file, const helper::CollisionLayout& layou
             fuzz::fail("a name from the file is valid UTF-8 without control characters",
                        fuzz::visible(row.actName.value_or("(none)")));
         }
-        if (isDisplayable(entry->text) && *row.actName != entry->text) {
-            fuzz::fail("a name from the file that shows as it is stays as it is", fuzz::visible(entry->text));
+        const std::string stored(entry->textIn(file.data()));
+        if (isDisplayable(stored) && *row.actName != stored) {
+            fuzz::fail("a name from the file that shows as it is stays as it is", fuzz::visible(stored));
         }
     }
     if (next != rows.size()) {

@@ -4,12 +4,19 @@
 // mark, and every other byte is itself; an input whose first byte is odd gets
 // a byte-order mark before its first line, as the list's CSV has. Every record
 // has at least one field (an empty one when nothing is spelled).
+//
+// When the first byte has bit 1 set, every field is written as a list writes
+// its cells, with the formula guard: then no field read back begins with =,
+// +, -, @, a tab or a carriage return unless it is a number, and each one,
+// taken without its guard, is the field that was written.
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "csv.h"
+#include "formula_guard.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -39,12 +46,17 @@ std::vector<Fields> recordsOf(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const bool marked = data[0] & 1;
+    const bool guarded = data[0] & 2;
     const std::vector<Fields> records = recordsOf(data + 1, size - 1);
 
     std::string written(marked ? edits::utf8ByteOrderMark : "");
     std::size_t widest = 0;
     for (const Fields& fields : records) {
-        written += edits::csvLine(fields);
+        Fields cells = fields;
+        if (guarded) {
+            for (std::string& cell : cells) cell = edits::withFormulaGuard(cell);
+        }
+        written += edits::csvLine(cells);
         widest = std::max(widest, fields.size());
     }
     const fuzz::ExactCopy text(reinterpret_cast<const std::uint8_t*>(written.data()), written.size());
@@ -62,6 +74,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (read.size() != records.size()) {
         fuzz::fail("written records read back as as many",
                    std::to_string(records.size()) + " written, " + std::to_string(read.size()) + " read");
+    }
+    if (guarded) {
+        for (edits::CsvRecord& record : read) {
+            for (std::string& field : record.fields) {
+                if (!field.empty() && std::string_view("=+-@\t\r").find(field[0]) != std::string_view::npos &&
+                    field.find_first_not_of("+-.0123456789eE") != std::string::npos) {
+                    fuzz::fail("no guarded field read back is a formula", fuzz::visible(field));
+                }
+                field = std::string(edits::withoutFormulaGuard(field));
+            }
+        }
     }
     std::size_t line = 1;
     for (std::size_t i = 0; i < records.size(); ++i) {

@@ -9,7 +9,8 @@
 // order, numbers rewritten as a spreadsheet writes them (130.0 for 130, 1.10
 // for 1.1, a decimal comma where the separator is not one, 5 for the action
 // number 05 while file and slot stay), and any text in 招式名称, which is not
-// read.
+// read, formula characters and apostrophes among it, with the apostrophe the
+// list writes before a formula kept or dropped.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "grid_columns.h"
 #include "csv.h"
 #include "apply_edits.h"
+#include "formula_guard.h"
 #include "encodings.h"
 #include "fuzz_support.h"
 #include "refusal_texts.h"
@@ -62,15 +64,15 @@ std::string rewriteValue(const std::string& text, char separator, FuzzedDataProv
 
 // 招式名称 is not read: any text from a small alphabet of what matters to CSV.
 std::string anyName(FuzzedDataProvider& in, bool withMark) {
-    static const std::vector<std::string> alphabet{"a", "招", "式", ",", ";", "\t",
-                                                   "\"", "\r\n", "\n", "\r", " ", "0"};
+    static const std::vector<std::string> alphabet{"a", "招", "式", ",", ";", "\t", "\"", "\r\n", "\n",
+                                                   "\r", " ", "0", "=", "+", "-", "@", "'"};
     std::string name;
     for (const char c : in.ConsumeRandomLengthString(16)) {
         const auto pick = static_cast<unsigned char>(c);
         if (withMark && pick == 0xFF) name += edits::utf8ByteOrderMark;  // no character of code page 936
         else name += alphabet[pick % alphabet.size()];
     }
-    return name;
+    return in.ConsumeBool() ? edits::withFormulaGuard(name) : name;
 }
 
 std::string field(const std::string& text, char separator, bool quoteAll) {

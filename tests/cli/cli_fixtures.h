@@ -27,9 +27,9 @@ struct CliResult {
 
 // One command line, run as main() runs it, for a program in `programFolder`.
 inline CliResult runCli(const std::vector<std::string>& args, const std::filesystem::path& programFolder) {
-    cli::Output output;
+    cli::CollectedOutput output;
     const int code = cli::runCli(args, programFolder, output, cli::Language::english);
-    return {code, output.out, output.err};
+    return {code, output.outText, output.errText};
 }
 
 inline void writeText(const std::filesystem::path& path, const std::string& text) {

@@ -8,6 +8,7 @@
 
 #include "brindlemark_version.h"
 #include "cli_fixtures.h"
+#include "collision_builder.h"
 #include "process.h"
 
 namespace {
@@ -71,6 +72,32 @@ TEST(Program, AnswersHelpAndRefusesUnknownOptions) {
         } else {
             EXPECT_TRUE(result.err.empty()) << what << "\n" << result.err;
         }
+    }
+}
+
+// inspect hands its text to the console in pieces as it makes it: the pieces
+// of a text many times their size, one of them a single name longer than a
+// piece, and the fault after them come out whole and in order, in both forms.
+TEST(Program, PrintsALongInspectionWholeAndInOrder) {
+    std::string description = "header 98 0 103\n";
+    for (int i = 0; i < 20000; ++i) description += "name 1 " + std::to_string(i % 300) + " 0 0 \"闘魂タックル_" + std::to_string(i) + "\"\n";
+    description += "name 1 -1 0 0 \"" + std::string(100000, 'A') + "\"\n";
+    description += "clnd 98 1\ngroup 1\natk 44C66F19 98 1\nrecord 0 2 5 1 0 0 10 5 0\noap F15719FF 98 20\n";
+    testing_support::Bytes bytes = buildCollisionFile(description);
+    bytes.resize(bytes.size() - 2);  // cut inside the last word: a fault after everything else
+    testing_support::TempFolder temp;
+    const fs::path file = temp.path() / "long.col";
+    testing_support::writeBytes(file, bytes);
+
+    for (const char* format : {"table", "json"}) {
+        const std::vector<std::string> args{"inspect", pathArgument(file), "--format", format, "--lang", "en"};
+        const auto collected = testing_support::runCli(args, temp.path());
+        ASSERT_GT(collected.out.size(), std::size_t{1} << 20) << format;
+        const auto printed = runProcess(testing_support::cliProgram(), args);
+        EXPECT_EQ(printed.exitCode, 2) << format;
+        EXPECT_TRUE(printed.out == collected.out) << format << ": " << printed.out.size() << " bytes printed, "
+                                                  << collected.out.size() << " made";
+        EXPECT_EQ(printed.err, collected.err) << format;
     }
 }
 

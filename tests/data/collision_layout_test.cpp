@@ -92,15 +92,16 @@ TEST(CollisionLayout, BothTemplatesWalkToTheirKnownOffsets) {
         ASSERT_EQ(layout.names.size(), e.names);
         EXPECT_EQ(layout.names[0].offset, 20u);
         ASSERT_NE(layout.nameOfSlot(0), nullptr);
-        EXPECT_EQ(layout.nameOfSlot(0)->text, e.firstName);
+        EXPECT_EQ(layout.nameOfSlot(0)->textIn(bytes.data()), e.firstName);
     }
     // The name table's empty entries belong to no record.
-    const LayoutWalk wp00 = walk(templateBytes(0));
-    EXPECT_EQ(wp00.layout.names[7].text, "");
+    const Bytes wp00Bytes = templateBytes(0);
+    const LayoutWalk wp00 = walk(wp00Bytes);
+    EXPECT_EQ(wp00.layout.names[7].textIn(wp00Bytes.data()), "");
     EXPECT_EQ(wp00.layout.names[7].slot, -1);
     EXPECT_EQ(wp00.layout.names[7].category, 0xFFFFFFFFu);
     EXPECT_EQ(wp00.layout.nameOfSlot(7), nullptr);
-    EXPECT_EQ(wp00.layout.nameOfSlot(10)->text, "強溜め斬りLv3");
+    EXPECT_EQ(wp00.layout.nameOfSlot(10)->textIn(wp00Bytes.data()), "強溜め斬りLv3");
 }
 
 TEST(CollisionLayout, DamagedCopiesAreRefusedAtTheOffsetOfTheFault) {
@@ -202,7 +203,7 @@ TEST(CollisionLayout, AFileOfAnyShapeFollowsTheLayout) {
     ASSERT_TRUE(result.ok()) << faultText(result);
     EXPECT_EQ(result.layout.recordCount, 6u);
     EXPECT_NE(result.layout.recordTable, 3685u);
-    EXPECT_EQ(result.layout.nameOfSlot(3)->text, "気刃斬り1");  // the first of two entries
+    EXPECT_EQ(result.layout.nameOfSlot(3)->textIn(bytes.data()), "気刃斬り1");  // the first of two entries
     EXPECT_EQ(result.layout.nameOfSlot(4), nullptr);
     expectBlocksTile(result, bytes.size());
 }
