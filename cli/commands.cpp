@@ -138,7 +138,7 @@ public:
         }
         if (name == "--version") {
             if (args.size() > 1) refuseUsage(Command::none, Refusal(Why::unexpectedArgument).quoting({args[1]}));
-            output_.out += std::string(program) + " " + BRINDLEMARK_VERSION_TEXT + "\n";
+            output_.out(std::string(program) + " " + BRINDLEMARK_VERSION_TEXT + "\n");
             return exitOk;
         }
         if (name == "list") return list(args);

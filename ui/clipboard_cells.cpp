@@ -4,6 +4,7 @@
 
 #include "csv.h"
 #include "csv_edits.h"
+#include "formula_guard.h"
 #include "grid_columns.h"
 
 namespace {
@@ -81,8 +82,12 @@ std::string copiedText(const GridCells& grid, int row, int column) {
     if (at.kind == edits::ColumnKind::damageType || at.kind == edits::ColumnKind::value) {
         return grid.cell(row, column);
     }
+    // The row as a list writes it: a name a spreadsheet would run as a formula
+    // goes as text, and reads back as the name when it is pasted again.
     std::vector<std::string> cells;
-    for (const edits::Column& listed : edits::listColumns) cells.push_back(grid.cell(row, listed.number));
+    for (const edits::Column& listed : edits::listColumns) {
+        cells.push_back(edits::withFormulaGuard(grid.cell(row, listed.number)));
+    }
     return edits::csvLine(edits::captions(), '\t') + edits::csvLine(cells, '\t');
 }
 

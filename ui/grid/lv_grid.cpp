@@ -523,7 +523,15 @@ void Grid::drawCurrentCell(const NMLVCUSTOMDRAW& draw) const {
     cell.top = currentColumn_ - 1;
     cell.left = LVIR_BOUNDS;
     if (!SendMessageW(list_, LVM_GETSUBITEMRECT, static_cast<WPARAM>(row - 1), reinterpret_cast<LPARAM>(&cell))) return;
-    DrawFocusRect(draw.nmcd.hdc, &cell);
+    // A frame two pixels wide in the text colour, as spreadsheets mark their
+    // current cell: a dotted focus rectangle drawn over the selected row's
+    // highlight is hard to see.
+    const HBRUSH frame = GetSysColorBrush(COLOR_WINDOWTEXT);
+    const int width = std::max(1, scaleToDpi(2, dpi_));
+    for (int i = 0; i < width; ++i) {
+        FrameRect(draw.nmcd.hdc, &cell, frame);
+        InflateRect(&cell, -1, -1);
+    }
 }
 
 HFONT Grid::markFont() const {
@@ -541,6 +549,9 @@ void Grid::setCurrentColumns(int first, int last) {
     firstCurrentColumn_ = first;
     lastCurrentColumn_ = last;
     currentColumn_ = first;
+    // The current cell's frame stands for the list's own focus rectangle
+    // around the whole row, which is not drawn then.
+    SendMessageW(list_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
 }
 
 std::pair<int, int> Grid::currentCell() const {
