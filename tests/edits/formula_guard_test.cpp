@@ -51,7 +51,9 @@ TEST(FormulaGuard, ACellASpreadsheetWouldRunIsWrittenAsText) {
         EXPECT_EQ(withFormulaGuard(c.text), c.written) << c.text;
         EXPECT_EQ(withoutFormulaGuard(c.written), c.text) << c.written;
         // A spreadsheet that takes the apostrophe for a mark and saves without it.
-        if (c.text.empty() || c.text[0] != '\'') EXPECT_EQ(withoutFormulaGuard(c.text), c.text) << c.text;
+        if (c.text.empty() || c.text[0] != '\'') {
+            EXPECT_EQ(withoutFormulaGuard(c.text), c.text) << c.text;
+        }
     }
 }
 

@@ -25,8 +25,6 @@ using testing_support::writePair;
 
 namespace fs = std::filesystem;
 
-void writeText(const fs::path& path, const std::string& text) { writeBytes(path, Bytes(text.begin(), text.end())); }
-
 class DroppedOnTheTable : public Drop {
 protected:
     MainState state;

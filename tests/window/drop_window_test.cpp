@@ -126,6 +126,7 @@ TEST_F(DroppedOnTheWindow, AListSetsTheCellsItNamesOverAFreshLoad) {
     loadGreatSword();
     openEditBox(2, 5);
     gui::typeText(L"77");  // still in the edit box: the drop's load discards it
+    ASSERT_TRUE(gui::pumpUntil([&] { return textOf(grid().editBox()) == L"77"; }));
 
     drop({drops / "edits.csv"});
     EXPECT_TRUE(boxes.boxes().empty());

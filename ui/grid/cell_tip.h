@@ -21,6 +21,7 @@ public:
     bool show(const std::wstring& text, POINT screen);
     void hide();
     bool shown() const { return shown_; }
+    const std::wstring& text() const { return text_; }
     // The tooltip window; null until the first tip.
     HWND window() const { return tip_; }
 

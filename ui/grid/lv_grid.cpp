@@ -404,6 +404,13 @@ void Grid::showStoredRows() {
         releaseRedraw();
     }
     if (emptied && SendMessageW(list_, LVM_GETTOPINDEX, 0, 0) > 0) SendMessageW(list_, LVM_ENSUREVISIBLE, 0, FALSE);
+    if (emptied && !rows_.empty()) {
+        // New rows start with the current cell on the first, unselected, so
+        // the keys have a place to start from and nothing looks chosen.
+        LVITEMW state{};
+        state.stateMask = state.state = LVIS_FOCUSED;
+        SendMessageW(list_, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+    }
     InvalidateRect(list_, nullptr, FALSE);
 }
 
