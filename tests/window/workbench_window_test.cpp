@@ -90,6 +90,31 @@ TEST_F(Workbench, TheKeyboardMovesTheCurrentCellAndEditsItEveryWay) {
     EXPECT_EQ(exportedDamage(1), 3);
 }
 
+// A row whose selection was set by the grid (after its box closed) and moved
+// on by a key keeps no trace of the highlight, not even in the margin left of
+// its first visible column.
+TEST_F(Workbench, ARowLeftByTheSelectionKeepsNoHighlight) {
+    loadGreatSword();
+    openEditBox(3, 5);
+    gui::typeText(L"70");
+    gui::pressKey(VK_RETURN);
+    ASSERT_TRUE(gui::pumpUntil([&] { return !editBoxOpen() && cell(3, 5) == L"70"; }));
+    gui::pressKey(VK_DOWN);
+    gui::pressKey(VK_DOWN);
+    ASSERT_TRUE(gui::pumpUntil([&] { return focusedRow() == 5; }));
+    UpdateWindow(list());
+    RECT row = cellRect(3, 2);
+    row.left = 0;
+    MapWindowPoints(list(), nullptr, reinterpret_cast<POINT*>(&row), 2);
+    const gui::ScreenImage image(row);
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    int highlighted = 0;
+    for (LONG y = row.top; y < row.bottom; ++y) {
+        for (LONG x = row.left; x < row.right; ++x) highlighted += image.at({x, y}) == highlight;
+    }
+    EXPECT_EQ(highlighted, 0);
+}
+
 TEST_F(Workbench, TypingOnTheActionNumberOrTheNameFindsTheRow) {
     loadGreatSword();
     gui::typeText(L"045");

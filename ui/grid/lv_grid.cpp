@@ -471,6 +471,18 @@ std::optional<LRESULT> Grid::preNotify(const NMHDR& header) noexcept {
             }
             break;
         }
+        case LVN_ITEMCHANGED: {
+            const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+            const UINT shown = LVIS_SELECTED | LVIS_FOCUSED;
+            if ((change.uChanged & LVIF_STATE) && ((change.uOldState ^ change.uNewState) & shown)) {
+                if (change.iItem < 0) {
+                    InvalidateRect(list_, nullptr, TRUE);
+                } else {
+                    invalidateRow(change.iItem + 1);
+                }
+            }
+            break;
+        }
         case NM_DBLCLK: {
             const auto& hit = reinterpret_cast<const NMITEMACTIVATE&>(header);
             openEditBox(hit.iItem + 1, hit.iSubItem + 1);
@@ -575,8 +587,19 @@ void Grid::setCurrentCell(int row, int column) {
     invalidateRow(row);
 }
 
+// The whole width of the row, margins too: the list itself repaints only its
+// items' boxes, and a selection drawn across the row leaves its colour in the
+// margin of the hidden first column otherwise.
 void Grid::invalidateRow(int row) const {
-    if (row >= 1) SendMessageW(list_, LVM_REDRAWITEMS, static_cast<WPARAM>(row - 1), row - 1);
+    if (row < 1) return;
+    RECT rect{};
+    rect.left = LVIR_BOUNDS;
+    if (!SendMessageW(list_, LVM_GETITEMRECT, static_cast<WPARAM>(row - 1), reinterpret_cast<LPARAM>(&rect))) return;
+    RECT client{};
+    GetClientRect(list_, &client);
+    rect.left = client.left;
+    rect.right = client.right;
+    InvalidateRect(list_, &rect, TRUE);
 }
 
 void Grid::moveCurrentColumn(int step) {
