@@ -5,7 +5,10 @@
 //                                bare_window.exe and of bare_window.exe
 //                                --controls, started in turn; load of 大剑,
 //                                export, and a copy of the same two files,
-//                                plain and flushed to disk
+//                                plain and flushed to disk; the same load
+//                                and export with every row's values edited
+//                                (pasted, so marked) over a long undo
+//                                history, and the undo of such a load
 // Medians of repeated runs, in milliseconds. The process has the editor's
 // manifest (common controls 6, DPI awareness), so that the window it makes
 // for the load and export is the editor's own.
@@ -18,12 +21,14 @@
 #include <string>
 #include <vector>
 
+#include "clipboard_text.h"
 #include "file_io.h"
 #include "folders.h"
 #include "staging.h"
 #include "grid_cells.h"
 #include "lv_grid.h"
 #include "main_window.h"
+#include "message_loop.h"
 #include "fixtures.h"
 
 namespace {
@@ -151,6 +156,30 @@ void copyFlushed(const std::filesystem::path& from, const std::filesystem::path&
     }
 }
 
+// Ctrl with a key, as the window's message loop takes it from the list.
+void pressWithControl(MainWindow& editor, WPARAM key) {
+    BYTE keys[256]{};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    MSG message{editor.control(Control::listview), WM_KEYDOWN, key, 1, 0, {}};
+    const KeyboardNavigation navigation = editor.navigation();
+    dispatchMessage(message, &navigation);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+}
+
+// A list by action from a spreadsheet: every row's 动作值 and 物理倍率 set
+// to other values, `round` apart.
+std::wstring editedList(const lvGrid::Grid& grid, int round) {
+    std::wstring text = L"动作序号\t动作值\t物理倍率\r\n";
+    for (int row = 1; row <= grid.rowCount(); ++row) {
+        text += grid.itemText(row, 2) + L"\t" + std::to_wstring(100 + row + round) + L"\t1." +
+                std::to_wstring(round % 10) + L"\r\n";
+    }
+    return text;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -213,6 +242,40 @@ int wmain(int argc, wchar_t** argv) {
         }));
     }
 
+    // The workbench in place: a history of a thousand single-cell pastes,
+    // then each round pastes a list over every row, exports (every value
+    // marked), loads again and takes that load back.
+    SetFocus(editor->control(Control::listview));
+    for (int i = 0; i < 1000; ++i) {
+        editor->grid().setCurrentCell(1 + i % 60, 5 + i % 7);
+        if (!setClipboardText(editor->window(), std::to_wstring(i % 97) + L"\r\n")) return 1;
+        pressWithControl(*editor, 'V');
+    }
+    pump();
+    std::vector<double> markedLoads, markedExports, undoneLoads;
+    for (int i = 0; i < runs; ++i) {
+        if (!setClipboardText(editor->window(), editedList(editor->grid(), i))) return 1;
+        pressWithControl(*editor, 'V');
+        if (editor->grid().itemText(1, 5) != std::to_wstring(101 + i)) return 1;
+        settle();
+        markedExports.push_back(millisecondsOf([&] {
+            SendMessageW(editor->window(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(exportButton), BN_CLICKED),
+                         reinterpret_cast<LPARAM>(exportButton));
+        }));
+        if (notices.last.rfind("导出成功", 0) != 0) return 1;
+        settle();
+        SendMessageW(selector, CB_SETCURSEL, 0, 0);
+        markedLoads.push_back(millisecondsOf([&] {
+            SendMessageW(editor->window(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(selector), CBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(selector));
+        }));
+        settle();
+        SetFocus(editor->control(Control::listview));
+        undoneLoads.push_back(millisecondsOf([&] { pressWithControl(*editor, 'Z'); }));
+        if (editor->grid().itemText(1, 5) != std::to_wstring(101 + i)) return 1;
+        settle();
+    }
+
     auto medianOf = [](const std::vector<StartTimes>& times, double StartTimes::*figure) {
         std::vector<double> values;
         for (const StartTimes& time : times) values.push_back(time.*figure);
@@ -238,6 +301,11 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("  export / plain copy    %8.2f\n", median(exports) / median(copies));
     std::printf("flushed copy             %8.3f ms\n", median(flushedCopies));
     std::printf("  export / flushed copy  %8.2f\n", median(exports) / median(flushedCopies));
+    std::printf("with every row edited and 1000 steps to undo:\n");
+    std::printf("  load                   %8.3f ms\n", median(markedLoads));
+    std::printf("  export                 %8.3f ms\n", median(markedExports));
+    std::printf("  export / plain copy    %8.2f\n", median(markedExports) / median(copies));
+    std::printf("  undo of the load       %8.3f ms\n", median(undoneLoads));
     std::printf("getActions alone         %8.3f ms\n", median(dataLoads));
     std::printf("outputRes alone          %8.3f ms\n", median(dataExports));
     return 0;
