@@ -149,6 +149,10 @@ void replaceFiles(const std::vector<NewContent>& files);
 // Creates a folder and every missing parent; an existing folder is left alone.
 void createFolders(const std::filesystem::path& path);
 
+// Whether anything at all is at `path`: a file, a folder, a link (one to
+// nothing included), ...
+bool somethingAt(const std::filesystem::path& path);
+
 bool isRegularFile(const std::filesystem::path& path);
 
 }  // namespace helper

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <vector>
 
 namespace helper::platform {
 
@@ -32,6 +33,14 @@ bool writeNewFile(const std::filesystem::path& path, const void* data, std::size
 // `reported`.
 void moveFile(const std::filesystem::path& from, const std::filesystem::path& to,
               const std::filesystem::path& reported);
+
+// Creates one folder whose parent exists; an existing folder is left alone.
+// Throws Refused naming `path`.
+void makeFolder(const std::filesystem::path& path);
+
+// The names of the entries of a folder, "." and ".." left out; none when it
+// cannot be read.
+std::vector<std::filesystem::path> namesIn(const std::filesystem::path& folder) noexcept;
 
 // Removes a file (never a folder); false when it could not.
 bool removeFile(const std::filesystem::path& path) noexcept;

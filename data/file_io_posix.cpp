@@ -1,4 +1,5 @@
 // POSIX implementation of the file services.
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -8,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <string_view>
 #include <optional>
 #include <utility>
 
@@ -224,6 +227,31 @@ bool writeNewFile(const std::filesystem::path& path, const void* data, std::size
 void moveFile(const std::filesystem::path& from, const std::filesystem::path& to,
               const std::filesystem::path& reported) {
     if (::rename(from.c_str(), to.c_str()) != 0) fail(Doing::replacing, reported);
+}
+
+void makeFolder(const std::filesystem::path& path) {
+    if (::mkdir(path.c_str(), 0777) == 0) return;
+    const int error = errno;
+    if (error == EEXIST && pathKind(path) == PathKind::folder) return;  // made meanwhile by another program
+    fail(Doing::creatingFolder, path, error);
+}
+
+std::vector<std::filesystem::path> namesIn(const std::filesystem::path& folder) noexcept {
+    std::vector<std::filesystem::path> names;
+    try {
+        struct DirCloser {
+            void operator()(DIR* dir) const { ::closedir(dir); }
+        };
+        std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
+        if (!dir) return names;
+        while (const dirent* entry = ::readdir(dir.get())) {
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != "..") names.emplace_back(name);
+        }
+    } catch (...) {
+        names.clear();
+    }
+    return names;
 }
 
 bool removeFile(const std::filesystem::path& path) noexcept { return ::unlink(path.c_str()) == 0; }

@@ -46,12 +46,10 @@ bool isOurs(const Leftover& leftover) {
 // was killed between moving it aside and renaming the new one into place, is
 // put back instead. The folder is read once for all its targets.
 void removeLeftovers(const fs::path& folder, const std::vector<fs::path>& targets) noexcept {
-    std::error_code error;
-    fs::directory_iterator entry(folder, error);
-    for (const fs::directory_iterator end; !error && entry != end; entry.increment(error)) {
+    for (const fs::path& name : platform::namesIn(folder)) {
         for (const fs::path& target : targets) {
             try {
-                const fs::path& path = entry->path();
+                const fs::path path = folder / name;
                 const auto leftover = leftoverOf(target, path);
                 if (!leftover) continue;
                 if (isOurs(*leftover)) break;

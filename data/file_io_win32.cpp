@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "file_io.h"
 #include "file_io_platform.h"
+#include "long_path_win32.h"
 #include "system_message_win32.h"
 #include "unique_handle.h"
 
@@ -71,7 +73,7 @@ std::uint64_t sizeOf(HANDLE file, const std::filesystem::path& path) {
 }  // namespace
 
 UpdateFile UpdateFile::open(const std::filesystem::path& path) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+    HANDLE file = CreateFileW(systemPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) fail(Doing::opening, path);
     return UpdateFile(path, reinterpret_cast<std::intptr_t>(file));
@@ -143,7 +145,7 @@ std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
     // FILE_FLAG_BACKUP_SEMANTICS opens a folder too, so that it is refused as
     // one rather than with "access denied". The opened handle is checked, so
     // that nothing can swap the file between a check and the open.
-    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    FileHandle file(CreateFileW(systemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file) fail(Doing::opening, path);
     if (const auto reason = notRegularReason(file.get())) refuse(Doing::reading, path, *reason);
@@ -164,7 +166,7 @@ std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
 }
 
 std::vector<std::uint8_t> readFileStart(const std::filesystem::path& path, std::size_t maxBytes) {
-    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    FileHandle file(CreateFileW(systemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file) fail(Doing::opening, path);
     constexpr std::size_t block = 1 << 16;
@@ -190,7 +192,7 @@ std::vector<std::uint8_t> readFileStart(const std::filesystem::path& path, std::
 void writeWholeFile(const std::filesystem::path& path, const void* data, std::size_t size) {
     // Overwritten in place and then cut to length, rather than truncated first:
     // rewriting a file of the same size then costs no reallocation.
-    FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+    FileHandle file(CreateFileW(systemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                                  FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) fail(Doing::writing, path);
     writeAll(file.get(), data, size, 0, path);
@@ -203,7 +205,7 @@ void writeWholeFile(const std::filesystem::path& path, const void* data, std::si
 namespace platform {
 
 PathKind pathKind(const std::filesystem::path& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
+    const DWORD attributes = GetFileAttributesW(systemPath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return PathKind::absent;
@@ -217,20 +219,20 @@ PathKind pathKind(const std::filesystem::path& path) {
 void checkReplaceable(const std::filesystem::path& target) {
     // MoveFileExW replaces a read-only file on some systems; the user's
     // read-only mark is honoured on every one.
-    const DWORD attributes = GetFileAttributesW(target.c_str());
+    const DWORD attributes = GetFileAttributesW(systemPath(target).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) fail(Doing::replacing, target);
     if (attributes & FILE_ATTRIBUTE_READONLY) fail(Doing::replacing, target, ERROR_ACCESS_DENIED);
     // Renaming a file needs the same right as deleting it; asking for it now
     // finds a file that another program holds open without sharing it, before
     // any file of an export has been replaced.
-    FileHandle probe(CreateFileW(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    FileHandle probe(CreateFileW(systemPath(target).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!probe) fail(Doing::replacing, target);
 }
 
 bool writeNewFile(const std::filesystem::path& path, const void* data, std::size_t size,
                   const std::filesystem::path& target) {
-    FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle file(CreateFileW(systemPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return false;
@@ -244,7 +246,7 @@ bool writeNewFile(const std::filesystem::path& path, const void* data, std::size
         if (!CloseHandle(file.release())) fail(Doing::writing, target);
     } catch (...) {
         file.reset();  // a file open without sharing cannot be deleted
-        DeleteFileW(path.c_str());
+        DeleteFileW(systemPath(path).c_str());
         throw;
     }
     return true;
@@ -253,12 +255,45 @@ bool writeNewFile(const std::filesystem::path& path, const void* data, std::size
 void moveFile(const std::filesystem::path& from, const std::filesystem::path& to,
               const std::filesystem::path& reported) {
     // Write-through: the rename is on disk when the call returns.
-    if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!MoveFileExW(systemPath(from).c_str(), systemPath(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         fail(Doing::replacing, reported);
     }
 }
 
-bool removeFile(const std::filesystem::path& path) noexcept { return DeleteFileW(path.c_str()) != 0; }
+void makeFolder(const std::filesystem::path& path) {
+    if (CreateDirectoryW(systemPath(path).c_str(), nullptr)) return;
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS && pathKind(path) == PathKind::folder) return;  // made meanwhile
+    fail(Doing::creatingFolder, path, error);
+}
+
+std::vector<std::filesystem::path> namesIn(const std::filesystem::path& folder) noexcept {
+    std::vector<std::filesystem::path> names;
+    try {
+        struct FindTraits {
+            using Handle = HANDLE;
+            static Handle invalid() noexcept { return INVALID_HANDLE_VALUE; }
+            static void close(Handle find) noexcept { FindClose(find); }
+        };
+        WIN32_FIND_DATAW entry{};
+        std::wstring pattern = systemPath(folder);
+        if (!pattern.empty() && pattern.back() != L'\\') pattern += L'\\';
+        pattern += L'*';
+        // FindExInfoBasic: the short 8.3 names are never used.
+        UniqueHandle<FindTraits> find(
+            FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0));
+        if (!find) return names;
+        do {
+            const std::wstring_view name = entry.cFileName;
+            if (name != L"." && name != L"..") names.emplace_back(std::wstring(name));
+        } while (FindNextFileW(find.get(), &entry));
+    } catch (...) {
+        names.clear();
+    }
+    return names;
+}
+
+bool removeFile(const std::filesystem::path& path) noexcept { return DeleteFileW(systemPath(path).c_str()) != 0; }
 
 void syncFolder(const std::filesystem::path&) {
     // Nothing to do: every rename was made with MOVEFILE_WRITE_THROUGH.

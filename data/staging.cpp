@@ -18,12 +18,6 @@ namespace {
 
 constexpr int fileCount = filesPerFamily;
 
-// Whether anything at all is at `path`, a dangling link included.
-bool somethingAt(const fs::path& path) {
-    std::error_code error;
-    return fs::symlink_status(path, error).type() != fs::file_type::not_found && !error;
-}
-
 }  // namespace
 
 fs::path looseTemplateFile(const Folders& folders, std::string_view name) {

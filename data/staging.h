@@ -40,9 +40,10 @@ void outputRes(const std::vector<ExportRow>& actions, const Folders& folders = d
 // The content of a family's two files, wpNN.col then wpNN_01.col.
 using FilePair = std::array<std::vector<std::uint8_t>, filesPerFamily>;
 
-// Replaces the family's two files in the output tree (out\nativePC\hm\wp\
-// wpNN\collision\ under `folders`) with `contents`, both or neither (see
-// replaceFiles); the folder is made when missing. A failure throws Refused.
+// Replaces the family's two files in the output tree (the folder
+// out\nativePC\hm\wp\wpNN\collision under `folders`) with `contents`, both or
+// neither (see replaceFiles); the folder is made when missing. A failure
+// throws Refused.
 void replaceOutputPair(const Folders& folders, std::string_view weaponType, const FilePair& contents);
 
 // Whether the family has templates to load: built-in ones, or a loose file of

@@ -220,6 +220,23 @@ TEST_F(Staging, AnotherFamilyLoadsFromItsFilesBesideTheProgramAndExportsToItsFol
     EXPECT_EQ(loadRefusal(folders, folders.program / "res" / "wp03_01.col", "太刀"), "there is no template of this name");
 }
 
+// Past the 260 characters that a path may have on Windows unless told
+// otherwise: a program in such a folder loads its loose template from res
+// there and exports beside itself.
+TEST(StagingInALongFolder, AProgramFolderOf300CharactersLoadsAndExports) {
+    testing_support::TempFolder root;
+    const helper::Folders folders =
+        helper::foldersFor(root.path() / "appdata", testing_support::longPathBelow(root.path() / "program", 300));
+    Bytes custom = templateBytes(1);
+    custom[439 + 8 + 3] = 0x43;  // slot 0's motion value: 320
+    writeBytes(folders.program / "res" / "wp00_01.col", custom);
+    const std::vector<ActionRow> rows = helper::getActions("大剑", folders);
+    EXPECT_EQ(rows[56].actVal, "320");
+    helper::outputRes(uneditedExportRows(rows), folders);
+    EXPECT_EQ(fileBytes(helper::outputFile(folders, "00", 0)), templateBytes(0));
+    EXPECT_EQ(fileBytes(helper::outputFile(folders, "00", 1)), custom);
+}
+
 TEST_F(Staging, AFolderThatCannotBeCreatedFailsTheExport) {
     const std::vector<ExportRow> rows = uneditedExportRows(load());
     writeBytes(folders.program / "out", {0});  // a file where the output folder must go
