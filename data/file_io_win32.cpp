@@ -254,9 +254,23 @@ bool writeNewFile(const std::filesystem::path& path, const void* data, std::size
 
 void moveFile(const std::filesystem::path& from, const std::filesystem::path& to,
               const std::filesystem::path& reported) {
-    // Write-through: the rename is on disk when the call returns.
-    if (!MoveFileExW(systemPath(from).c_str(), systemPath(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        fail(Doing::replacing, reported);
+    const std::wstring source = systemPath(from);
+    const std::wstring destination = systemPath(to);
+    // Antivirus programs and the search indexer open a file that was just
+    // written for a moment, often without letting it be renamed; the rename
+    // then fails with access denied or a sharing violation. Such a rename is
+    // tried again after a growing pause, for about a second in all, before
+    // the replacement fails; any other failure is final at once.
+    DWORD pause = 10;
+    for (int retries = 8;; --retries) {
+        // Write-through: the rename is on disk when the call returns.
+        if (MoveFileExW(source.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return;
+        const DWORD error = GetLastError();
+        if (retries == 0 || (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)) {
+            fail(Doing::replacing, reported, error);
+        }
+        Sleep(pause);
+        pause = std::min<DWORD>(pause * 2, 200);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "file_io.h"
@@ -179,6 +180,26 @@ TEST_F(FileSet, ASecondTargetLockedAfterTheChecksPutsTheFirstBack) {
     helper::replaceFiles(newPair());
     EXPECT_EQ(fileBytes(target[0]), newBytes[0]);
     EXPECT_EQ(fileBytes(target[1]), newBytes[1]);
+}
+
+// As an antivirus program or the search indexer does to a file just written:
+// it is opened for a moment without letting it be renamed. The rename is
+// tried again until it goes through.
+TEST_F(FileSet, ARenameHeldUpForAMomentByAnotherProgramIsTriedAgain) {
+    writeOldPair();
+    FileSetReplacement replacement = FileSetReplacement::prepare(newPair());
+    const HANDLE held = CreateFileW(target[1].c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::thread letGo([held] {
+        Sleep(150);
+        CloseHandle(held);
+    });
+    EXPECT_NO_THROW(replacement.commit());
+    letGo.join();
+    EXPECT_EQ(fileBytes(target[0]), newBytes[0]);
+    EXPECT_EQ(fileBytes(target[1]), newBytes[1]);
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"wp00.col", "wp00_01.col"}));
 }
 #endif
 
