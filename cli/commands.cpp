@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "apply_edits.h"
+#include "collision_check.h"
 #include "differences.h"
 #include "differences_text.h"
 #include "family_files.h"
@@ -238,7 +239,7 @@ private:
             }
         }
         const fs::path file = pathArgument(parsed.operands[0]);
-        const edits::Bytes bytes = helper::readWholeFile(file);
+        const edits::Bytes bytes = helper::readCollisionFile(file);
         const helper::LayoutWalk walk = helper::walkCollisionFile(bytes.data(), bytes.size());
         const std::string name = helper::pathText(file);
         output_.out += format == InspectFormat::json ? inspectionJson(name, walk, bytes.data(), language_)

@@ -48,13 +48,17 @@ private:
     std::intptr_t handle_;  // file descriptor or HANDLE
 };
 
-// The whole content of a file.
-std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path);
+// The whole content of a regular file (anything else, such as a folder, a
+// pipe or a device, is refused without waiting for it). A file larger than
+// `maxBytes` is refused from its size, before anything is read: Refused with
+// `tooLarge`, whose numbers are the file's size and `maxBytes` in MiB.
+std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path, std::uint64_t maxBytes, Why tooLarge);
 
-// The first `maxBytes` bytes of a file, all of it when it is shorter, read up
-// to its end rather than to the size the system reports (a pipe reports
-// none). A caller that refuses files above a size asks for one byte more
-// than it accepts and never holds more than that.
+// The first `maxBytes` bytes of a regular file (refused as readWholeFile
+// refuses), all of it when it is shorter, read up to its end rather than to
+// the size the system reports, which may change meanwhile. A caller that
+// refuses files above a size asks for one byte more than it accepts and
+// never holds more than that.
 std::vector<std::uint8_t> readFileStart(const std::filesystem::path& path, std::size_t maxBytes);
 
 // One file of a FileSetReplacement: its new content written and flushed to a

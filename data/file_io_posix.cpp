@@ -121,17 +121,25 @@ static std::optional<Why> notRegularReason(mode_t mode) {
     return Why::notRegularFile;
 }
 
-std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
-    // O_NONBLOCK: opening a FIFO would otherwise wait for a writer. The
-    // opened handle is then checked, so that nothing can swap the file
-    // between a check and the open.
+// A regular file opened for reading, with its size then. O_NONBLOCK: opening a
+// FIFO would otherwise wait for a writer. The opened handle is checked, so
+// that nothing can swap the file between a check and the open.
+static Descriptor openRegularFile(const std::filesystem::path& path, std::uint64_t& size) {
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd) fail(Doing::opening, path);
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) fail(Doing::reading, path);
     if (const auto reason = notRegularReason(info.st_mode)) refuse(Doing::reading, path, *reason);
+    size = static_cast<std::uint64_t>(info.st_size);
+    return fd;
+}
 
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path, std::uint64_t maxBytes, Why tooLarge) {
+    std::uint64_t size = 0;
+    const Descriptor fd = openRegularFile(path, size);
+    if (size > maxBytes) throw Refused(Refusal(tooLarge).doing(Doing::reading).file(path).with({size, maxBytes >> 20}));
+
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     std::size_t total = 0;
     while (total < bytes.size()) {
         const ssize_t got = ::read(fd.get(), bytes.data() + total, bytes.size() - total);
@@ -147,14 +155,12 @@ std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
 }
 
 std::vector<std::uint8_t> readFileStart(const std::filesystem::path& path, std::size_t maxBytes) {
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd) fail(Doing::opening, path);
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) fail(Doing::reading, path);
+    std::uint64_t size = 0;
+    const Descriptor fd = openRegularFile(path, size);
 
     constexpr std::size_t block = 1 << 16;
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(std::min<std::uint64_t>(static_cast<std::uint64_t>(info.st_size), maxBytes));
+    bytes.reserve(std::min<std::uint64_t>(size, maxBytes));
     std::size_t total = 0;
     while (total < maxBytes) {
         bytes.resize(total + std::min(block, maxBytes - total));

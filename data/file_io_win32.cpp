@@ -141,15 +141,23 @@ static std::optional<Why> notRegularReason(HANDLE file) {
     return std::nullopt;
 }
 
-std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
-    // FILE_FLAG_BACKUP_SEMANTICS opens a folder too, so that it is refused as
-    // one rather than with "access denied". The opened handle is checked, so
-    // that nothing can swap the file between a check and the open.
+// A file on a disk opened for reading. FILE_FLAG_BACKUP_SEMANTICS opens a
+// folder too, so that it is refused as one rather than with "access denied".
+// The opened handle is checked, so that nothing can swap the file between a
+// check and the open.
+static FileHandle openRegularFile(const std::filesystem::path& path) {
     FileHandle file(CreateFileW(systemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file) fail(Doing::opening, path);
     if (const auto reason = notRegularReason(file.get())) refuse(Doing::reading, path, *reason);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(sizeOf(file.get(), path)));
+    return file;
+}
+
+std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path, std::uint64_t maxBytes, Why tooLarge) {
+    const FileHandle file = openRegularFile(path);
+    const std::uint64_t size = sizeOf(file.get(), path);
+    if (size > maxBytes) throw Refused(Refusal(tooLarge).doing(Doing::reading).file(path).with({size, maxBytes >> 20}));
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     std::size_t total = 0;
     while (total < bytes.size()) {
         const std::size_t left = bytes.size() - total;
@@ -166,20 +174,15 @@ std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
 }
 
 std::vector<std::uint8_t> readFileStart(const std::filesystem::path& path, std::size_t maxBytes) {
-    FileHandle file(CreateFileW(systemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file) fail(Doing::opening, path);
+    const FileHandle file = openRegularFile(path);
     constexpr std::size_t block = 1 << 16;
     std::vector<std::uint8_t> bytes;
-    if (GetFileType(file.get()) == FILE_TYPE_DISK) {
-        bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(sizeOf(file.get(), path), maxBytes)));
-    }
+    bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(sizeOf(file.get(), path), maxBytes)));
     std::size_t total = 0;
     while (total < maxBytes) {
         bytes.resize(total + std::min(block, maxBytes - total));
         DWORD got = 0;
         if (!ReadFile(file.get(), bytes.data() + total, static_cast<DWORD>(bytes.size() - total), &got, nullptr)) {
-            if (GetLastError() == ERROR_BROKEN_PIPE) break;  // the end of a pipe's data
             fail(Doing::reading, path);
         }
         if (got == 0) break;

@@ -54,6 +54,8 @@ enum class Why : std::uint16_t {
     oldFileNotPutBack,
     // texts: the target.
     newFileNotRemoved,
+    // numbers: the file's size in bytes, the most a collision file may hold in MiB.
+    collisionFileTooLarge,
 
     // The collision-file layout; `offset` is where the walk stopped.
     // numbers: LayoutPart, its index (of a name entry or a group), the bytes
@@ -126,7 +128,6 @@ enum class Why : std::uint16_t {
     dropNoSuchFamily,       // texts: the code
     dropNoTemplates,        // texts: the family's name, its two file names
     dropTemplatesUnusable,  // `also`: why the templates were refused
-    dropTooLarge,           // numbers: the limit in MiB
     dropTableDiffers,       // numbers: table, records, the templates' table, records; texts: family
     dropLengthDiffers,      // numbers: length, the template's; texts: family
     dropByteDiffers,        // numbers: offset, 1 + the record's slot (0: outside the table); texts: family

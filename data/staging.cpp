@@ -34,7 +34,7 @@ fs::path looseTemplateFile(const Folders& folders, std::string_view name) {
 TemplateFile readTemplate(std::string_view name, const Folders& folders) {
     fs::path loose = looseTemplateFile(folders, name);
     if (somethingAt(loose)) {
-        std::vector<std::uint8_t> bytes = readWholeFile(loose);
+        std::vector<std::uint8_t> bytes = readCollisionFile(loose);
         return {std::move(loose), std::move(bytes)};
     }
     const templates::Bytes builtin = templates::builtin(name);

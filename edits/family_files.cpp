@@ -57,7 +57,7 @@ FamilyFiles folderFiles(const std::filesystem::path& folder, std::string_view we
     for (int fileIndex = 0; fileIndex < fileCount; ++fileIndex) {
         const auto i = static_cast<std::size_t>(fileIndex);
         sources[i] = familyFile(folder, weaponType, fileIndex);
-        bytes[i] = helper::readWholeFile(sources[i]);
+        bytes[i] = helper::readCollisionFile(sources[i]);
     }
     return checkedFamily(weaponType, std::move(bytes), sources);
 }

@@ -81,6 +81,9 @@ constexpr Entry catalogue[] = {
     {Why::oldFileNotPutBack,
      {"原来的 {t0} 没能放回去，它保存在 {t1}", "the previous {t0} could not be put back and is kept as {t1}"}},
     {Why::newFileNotRemoved, {"新的 {t0} 没能删除", "the new {t0} could not be removed"}},
+    {Why::collisionFileTooLarge,
+     {"文件有 {0} 字节；碰撞文件不会超过 {1} MiB（是不是选错了文件？）",
+      "the file is {0} bytes; a collision file is never larger than {1} MiB (is it the right file?)"}},
 
     {Why::endOfFile, {"", ""}},
     {Why::unterminatedName,
@@ -178,8 +181,6 @@ constexpr Entry catalogue[] = {
      {"{t0}没有模板：请把 {t1} 和 {t2} 放进程序所在文件夹的 res 文件夹里",
       "{t0} has no templates: put {t1} and {t2} into the res folder beside the program"}},
     {Why::dropTemplatesUnusable, {"", ""}},
-    {Why::dropTooLarge,
-     {"文件大于 {0} MiB；碰撞文件只有几十 KiB", "the file is larger than {0} MiB; a collision file is a few dozen KiB"}},
     {Why::dropTableDiffers,
      {"它的记录表从 {0} 开始，有 {1} 条记录；{t0}的模板的记录表在 {2}，有 {3} 条（是别的武器或别的版本的文件吗？）",
       "its record table starts at {0} and holds {1} records; the templates of {t0} have theirs at {2} with {3} (a "

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "collision_check.h"
 #include "file_io.h"
 #include "fixtures.h"
 #include "refusal_words.h"
@@ -170,26 +171,48 @@ TEST_F(Staging, OnlyRegularFilesAreRead) {
     const fs::path loose = folders.program / "res" / "wp00.col";
     fs::create_directories(loose);
     EXPECT_EQ(loadRefusal(folders, loose), "it is a folder, not a file");
-    EXPECT_THROW(helper::readWholeFile(folders.program / "res"), helper::Refused);
+    EXPECT_THROW(helper::readCollisionFile(folders.program / "res"), helper::Refused);
 #ifndef _WIN32
     // A FIFO is refused at once: opening it does not wait for a writer.
     fs::remove(loose);
     ASSERT_EQ(::mkfifo(loose.c_str(), 0600), 0);
     EXPECT_EQ(loadRefusal(folders, loose), "it is a FIFO (named pipe), not a file");
     try {
-        helper::readWholeFile("/dev/null");
+        helper::readCollisionFile("/dev/null");
         ADD_FAILURE() << "a device was read";
     } catch (const helper::Refused& error) {
         EXPECT_EQ(testing_support::englishReason(error), "it is a device, not a file");
     }
 #else
     try {
-        helper::readWholeFile(L"NUL");
+        helper::readCollisionFile(L"NUL");
         ADD_FAILURE() << "a device was read";
     } catch (const helper::Refused& error) {
         EXPECT_EQ(testing_support::englishReason(error), "it is a device or a pipe, not a file");
     }
 #endif
+}
+
+// A file no collision file comes near in size is refused from its size alone:
+// a sparse file of a gigabyte would otherwise be read whole before its walk
+// failed. Up to the limit the walk decides.
+TEST_F(Staging, ALooseTemplateOver16MiBIsRefusedFromItsSize) {
+    const fs::path loose = folders.program / "res" / "wp00.col";
+    const struct {
+        std::uintmax_t size;
+        const char* reason;
+    } cases[] = {
+        {std::uintmax_t{16} << 20, "at 0: expected the tag COL"},
+        {(std::uintmax_t{16} << 20) + 1,
+         "the file is 16777217 bytes; a collision file is never larger than 16 MiB (is it the right file?)"},
+        {std::uintmax_t{1} << 30, "the file is 1073741824 bytes; a collision file is never larger than 16 MiB"},
+    };
+    for (const auto& c : cases) {
+        writeBytes(loose, {});
+        fs::resize_file(loose, c.size);  // sparse: nothing is written
+        const std::string reason = loadRefusal(folders, loose);
+        EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << reason;
+    }
 }
 
 TEST_F(Staging, AnotherFamilyLoadsFromItsFilesBesideTheProgramAndExportsToItsFolder) {

@@ -102,6 +102,8 @@ TEST_F(Drop, DropsOfOtherKindsAreRefusedWithTheirReason) {
     writePair(drops / "two", "03", generatedFile(0), generatedFile(1));
     writeBytes(drops / "half" / "wp00.col", templateBytes(0));
     fs::create_directories(drops / "empty");
+    writePair(drops / "huge", "00", templateBytes(0), templateBytes(1));
+    fs::resize_file(drops / "huge" / "wp00_01.col", std::uintmax_t{1} << 30);  // sparse
     writePair(drops / "fourteen", "14", templateBytes(0), templateBytes(1));
 
     struct Case {
@@ -122,6 +124,8 @@ TEST_F(Drop, DropsOfOtherKindsAreRefusedWithTheirReason) {
         {{drops / "gone.csv"}, drops / "gone.csv", "它不是普通文件"},
         {{drops / "empty"}, drops / "empty", "文件夹里没有 wpNN.col 和 wpNN_01.col。"},
         {{drops / "half"}, drops / "half", "文件夹里有 wp00.col，但没有 wp00_01.col"},
+        {{drops / "huge"}, drops / "huge" / "wp00_01.col",
+         "文件有 1073741824 字节；碰撞文件不会超过 16 MiB（是不是选错了文件？）"},
         {{drops / "two"}, drops / "two", "文件夹里有不止一种武器的碰撞文件（wp00、wp03），请只拖入其中一对"},
         {{drops / "fourteen"}, drops / "fourteen" / "wp14.col", "wp14 不是任何武器类型的文件（wp00 到 wp13）"},
         {{drops / "two" / "wp03.col", drops / "two" / "wp03_01.col"}, {},
