@@ -19,7 +19,10 @@ std::string pathText(const std::filesystem::path& path);
 
 // An existing file opened for binary update (read and write access), used by
 // positioned reads and writes. Closed by close() or, discarding errors, by the
-// destructor.
+// destructor. Only a regular file of one name is opened, so that a write
+// never reaches another file: a symbolic link or junction in its place
+// (Why::isLink) and a file with other names too (hard links,
+// Why::hasOtherNames) are refused, as are folders, devices and pipes.
 class UpdateFile {
 public:
     static UpdateFile open(const std::filesystem::path& path);
@@ -142,9 +145,11 @@ std::filesystem::path leftoverName(const std::filesystem::path& target, Leftover
 // What `candidate` is to `target`, when its name is one of leftoverName's.
 std::optional<Leftover> leftoverOf(const std::filesystem::path& target, const std::filesystem::path& candidate);
 
-// Creates or truncates `path` and writes `size` bytes into it, in place. For
-// the editor's own working copies, which the next load rewrites anyway; files
-// the user keeps are replaced with FileReplacement.
+// Writes `size` bytes into a new file beside `path` and renames it over
+// `path`, so that whatever had the name (a link to another file included) is
+// replaced, never written through. Not flushed: for the editor's own working
+// copies, which the next load writes again anyway; files the user keeps are
+// replaced with FileReplacement.
 void writeWholeFile(const std::filesystem::path& path, const void* data, std::size_t size);
 
 // FileSetReplacement's prepare() and commit() in one.

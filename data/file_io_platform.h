@@ -23,11 +23,13 @@ PathKind pathKind(const std::filesystem::path& path);
 // without letting it be renamed.
 void checkReplaceable(const std::filesystem::path& target);
 
-// Creates `path`, which must not exist, writes the bytes, flushes them to disk
-// and closes it. False when a file of that name exists already; throws a
-// Refused (naming `target`) on any other failure, leaving no file behind.
+// Creates `path`, which must not exist (a link of that name is not
+// followed), writes the bytes, flushes them to disk when told to and closes
+// it. False when something of that name exists already; throws a Refused
+// (naming `target`) on any other failure, leaving no file behind.
+enum class Flush : bool { no, yes };
 bool writeNewFile(const std::filesystem::path& path, const void* data, std::size_t size,
-                  const std::filesystem::path& target);
+                  const std::filesystem::path& target, Flush flush);
 
 // Renames `from` to `to`, replacing a file at `to`. Throws Refused naming
 // `reported`.

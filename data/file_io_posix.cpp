@@ -53,12 +53,33 @@ void writeAll(int fd, const void* data, std::size_t size, std::uint64_t offset, 
     }
 }
 
+// Why a file of this mode is not read, or nothing for a regular file.
+std::optional<Why> notRegularReason(mode_t mode) {
+    if (S_ISREG(mode)) return std::nullopt;
+    if (S_ISDIR(mode)) return Why::isFolder;
+    if (S_ISFIFO(mode)) return Why::isPipe;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return Why::isDevice;
+    if (S_ISSOCK(mode)) return Why::isSocket;
+    return Why::notRegularFile;
+}
+
 }  // namespace
 
 UpdateFile UpdateFile::open(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) fail(Doing::opening, path);
-    return UpdateFile(path, fd);
+    // O_NOFOLLOW: a symbolic link put in the file's place is refused, not
+    // followed into whatever it points to. O_NONBLOCK: nothing there holds the
+    // open (it does not change reads and writes of a regular file).
+    Descriptor fd(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) {
+        if (errno == ELOOP) refuse(Doing::opening, path, Why::isLink);
+        fail(Doing::opening, path);
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) fail(Doing::opening, path);
+    if (const auto reason = notRegularReason(info.st_mode)) refuse(Doing::opening, path, *reason);
+    // A file of several names (hard links) would change under all of them.
+    if (info.st_nlink > 1) refuse(Doing::opening, path, Why::hasOtherNames);
+    return UpdateFile(path, fd.release());
 }
 
 UpdateFile::UpdateFile(UpdateFile&& other) noexcept
@@ -109,16 +130,6 @@ void UpdateFile::writeAt(std::uint64_t offset, const void* buffer, std::size_t c
 void UpdateFile::close() {
     const int fd = descriptor(std::exchange(handle_, -1));
     if (fd >= 0 && ::close(fd) != 0) fail(Doing::writing, path_);
-}
-
-// Why a file of this mode is not read, or nothing for a regular file.
-static std::optional<Why> notRegularReason(mode_t mode) {
-    if (S_ISREG(mode)) return std::nullopt;
-    if (S_ISDIR(mode)) return Why::isFolder;
-    if (S_ISFIFO(mode)) return Why::isPipe;
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return Why::isDevice;
-    if (S_ISSOCK(mode)) return Why::isSocket;
-    return Why::notRegularFile;
 }
 
 // A regular file opened for reading, with its size then. O_NONBLOCK: opening a
@@ -176,16 +187,6 @@ std::vector<std::uint8_t> readFileStart(const std::filesystem::path& path, std::
     return bytes;
 }
 
-void writeWholeFile(const std::filesystem::path& path, const void* data, std::size_t size) {
-    // Overwritten in place and then cut to length, rather than truncated first:
-    // rewriting a file of the same size then costs no block reallocation.
-    Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
-    if (!fd) fail(Doing::writing, path);
-    writeAll(fd.get(), data, size, 0, path);
-    if (::ftruncate(fd.get(), static_cast<off_t>(size)) != 0) fail(Doing::writing, path);
-    if (::close(fd.release()) != 0) fail(Doing::writing, path);
-}
-
 namespace platform {
 
 PathKind pathKind(const std::filesystem::path& path) {
@@ -210,7 +211,7 @@ void checkReplaceable(const std::filesystem::path& target) {
 }
 
 bool writeNewFile(const std::filesystem::path& path, const void* data, std::size_t size,
-                  const std::filesystem::path& target) {
+                  const std::filesystem::path& target, Flush flush) {
     // 0666 rather than mkstemp's 0600, so that the umask applies as for any new file.
     Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (!fd) {
@@ -221,7 +222,7 @@ bool writeNewFile(const std::filesystem::path& path, const void* data, std::size
         writeAll(fd.get(), data, size, 0, target);
         // On disk before it is renamed over the target: otherwise a power loss
         // soon after the rename can leave an empty file where the old one was.
-        if (::fsync(fd.get()) != 0) fail(Doing::writing, target);
+        if (flush == Flush::yes && ::fsync(fd.get()) != 0) fail(Doing::writing, target);
         if (::close(fd.release()) != 0) fail(Doing::writing, target);
     } catch (...) {
         ::unlink(path.c_str());

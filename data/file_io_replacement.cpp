@@ -161,14 +161,37 @@ std::optional<Leftover> leftoverOf(const fs::path& target, const fs::path& candi
     return Leftover{kind, processId};
 }
 
-FileReplacement FileReplacement::prepare(const fs::path& path, const void* data, std::size_t size) {
-    checkTarget(path);
+namespace {
+
+// A new file beside `target` with the content, named as a leftover of this
+// process (see leftoverName).
+fs::path writeBeside(const fs::path& target, const void* data, std::size_t size, platform::Flush flush) {
     // Names of this process's own leftovers may be taken; the count moves on.
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        fs::path temporary = leftoverName(path, LeftoverKind::newContent, platform::currentProcessId(), nextCount());
-        if (platform::writeNewFile(temporary, data, size, path)) return FileReplacement(path, std::move(temporary));
+        fs::path temporary = leftoverName(target, LeftoverKind::newContent, platform::currentProcessId(), nextCount());
+        if (platform::writeNewFile(temporary, data, size, target, flush)) return temporary;
     }
-    throw Refused(Refusal(Why::everyNameTaken).doing(Doing::creatingTemporary).file(path));
+    throw Refused(Refusal(Why::everyNameTaken).doing(Doing::creatingTemporary).file(target));
+}
+
+}  // namespace
+
+FileReplacement FileReplacement::prepare(const fs::path& path, const void* data, std::size_t size) {
+    checkTarget(path);
+    return FileReplacement(path, writeBeside(path, data, size, platform::Flush::yes));
+}
+
+void writeWholeFile(const fs::path& path, const void* data, std::size_t size) {
+    removeLeftoversOnce(folderOf(path), {path});
+    // A new file renamed over the old name: whatever had the name, a link to
+    // another file included, is replaced, never written through.
+    const fs::path temporary = writeBeside(path, data, size, platform::Flush::no);
+    try {
+        platform::moveFile(temporary, path, path);
+    } catch (...) {
+        platform::removeFile(temporary);
+        throw;
+    }
 }
 
 FileReplacement::FileReplacement(FileReplacement&& other) noexcept

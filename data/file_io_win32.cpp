@@ -70,13 +70,71 @@ std::uint64_t sizeOf(HANDLE file, const std::filesystem::path& path) {
     return static_cast<std::uint64_t>(size.QuadPart);
 }
 
+// The system's name of an open file or folder ("\\?\C:\..."), or nothing
+// when the system cannot tell (some network file systems).
+std::wstring finalPath(HANDLE file) {
+    std::wstring name(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetFinalPathNameByHandleW(file, name.data(), static_cast<DWORD>(name.size()),
+                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0) return {};
+        if (length < name.size()) {
+            name.resize(length);
+            return name;
+        }
+        name.resize(length);
+    }
+}
+
+// Whether the file opened as `path` is a file of another name or folder.
+// Under Wine a symbolic link made on the Unix side is no reparse point: the
+// file opened through it shows as a plain file, and only the system's name
+// of it, the name of the file the link points to, tells. Comparing with the
+// system's name of the folder opened leaves links above it (a user's folder
+// moved elsewhere through a junction) alone.
+bool namedElsewhere(HANDLE file, const std::filesystem::path& path) {
+    const std::filesystem::path parent = path.has_parent_path() ? path.parent_path() : std::filesystem::path(L".");
+    const FileHandle folder(CreateFileW(systemPath(parent).c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!folder) return false;
+    std::wstring expected = finalPath(folder.get());
+    const std::wstring found = finalPath(file);
+    if (expected.empty() || found.empty()) return false;
+    if (expected.back() != L'\\') expected += L'\\';
+    expected += path.filename().native();
+    return CompareStringOrdinal(found.c_str(), static_cast<int>(found.size()), expected.c_str(),
+                                static_cast<int>(expected.size()), TRUE) != CSTR_EQUAL;
+}
+
+// Why an opened file is not written, or nothing for a file on a disk of one
+// name that is what its name says.
+std::optional<Why> notUpdatableReason(HANDLE file, const std::filesystem::path& path) {
+    if (GetFileType(file) != FILE_TYPE_DISK) return Why::isDeviceOrPipe;
+    FILE_ATTRIBUTE_TAG_INFO attributes{};
+    if (!GetFileInformationByHandleEx(file, FileAttributeTagInfo, &attributes, sizeof attributes)) {
+        fail(Doing::opening, path);
+    }
+    if (attributes.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return Why::isLink;
+    if (attributes.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) return Why::isFolder;
+    FILE_STANDARD_INFO standard{};
+    if (!GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof standard)) fail(Doing::opening, path);
+    if (standard.NumberOfLinks > 1) return Why::hasOtherNames;
+    if (namedElsewhere(file, path)) return Why::isLink;
+    return std::nullopt;
+}
+
 }  // namespace
 
 UpdateFile UpdateFile::open(const std::filesystem::path& path) {
-    HANDLE file = CreateFileW(systemPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) fail(Doing::opening, path);
-    return UpdateFile(path, reinterpret_cast<std::intptr_t>(file));
+    // FILE_FLAG_OPEN_REPARSE_POINT: a symbolic link or junction put in the
+    // file's place is opened itself, to be refused, not followed into
+    // whatever it points to.
+    FileHandle file(CreateFileW(systemPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file) fail(Doing::opening, path);
+    if (const auto reason = notUpdatableReason(file.get(), path)) refuse(Doing::opening, path, *reason);
+    return UpdateFile(path, reinterpret_cast<std::intptr_t>(file.release()));
 }
 
 UpdateFile::UpdateFile(UpdateFile&& other) noexcept
@@ -192,19 +250,6 @@ std::vector<std::uint8_t> readFileStart(const std::filesystem::path& path, std::
     return bytes;
 }
 
-void writeWholeFile(const std::filesystem::path& path, const void* data, std::size_t size) {
-    // Overwritten in place and then cut to length, rather than truncated first:
-    // rewriting a file of the same size then costs no reallocation.
-    FileHandle file(CreateFileW(systemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) fail(Doing::writing, path);
-    writeAll(file.get(), data, size, 0, path);
-    LARGE_INTEGER end{};
-    end.QuadPart = static_cast<LONGLONG>(size);
-    if (!SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN) || !SetEndOfFile(file.get())) fail(Doing::writing, path);
-    if (!CloseHandle(file.release())) fail(Doing::writing, path);
-}
-
 namespace platform {
 
 PathKind pathKind(const std::filesystem::path& path) {
@@ -234,7 +279,7 @@ void checkReplaceable(const std::filesystem::path& target) {
 }
 
 bool writeNewFile(const std::filesystem::path& path, const void* data, std::size_t size,
-                  const std::filesystem::path& target) {
+                  const std::filesystem::path& target, Flush flush) {
     FileHandle file(CreateFileW(systemPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         const DWORD error = GetLastError();
@@ -245,7 +290,7 @@ bool writeNewFile(const std::filesystem::path& path, const void* data, std::size
         writeAll(file.get(), data, size, 0, target);
         // On disk before it is renamed over the target: otherwise a power loss
         // soon after the rename can leave an empty file where the old one was.
-        if (!FlushFileBuffers(file.get())) fail(Doing::writing, target);
+        if (flush == Flush::yes && !FlushFileBuffers(file.get())) fail(Doing::writing, target);
         if (!CloseHandle(file.release())) fail(Doing::writing, target);
     } catch (...) {
         file.reset();  // a file open without sharing cannot be deleted

@@ -56,6 +56,8 @@ enum class Why : std::uint16_t {
     newFileNotRemoved,
     // numbers: the file's size in bytes, the most a collision file may hold in MiB.
     collisionFileTooLarge,
+    isLink,         // a symbolic link or junction where a file is to be written
+    hasOtherNames,  // a file to be written that has other names (hard links)
 
     // The collision-file layout; `offset` is where the walk stopped.
     // numbers: LayoutPart, its index (of a name entry or a group), the bytes

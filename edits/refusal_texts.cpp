@@ -84,6 +84,11 @@ constexpr Entry catalogue[] = {
     {Why::collisionFileTooLarge,
      {"文件有 {0} 字节；碰撞文件不会超过 {1} MiB（是不是选错了文件？）",
       "the file is {0} bytes; a collision file is never larger than {1} MiB (is it the right file?)"}},
+    {Why::isLink,
+     {"它是指向别的文件的链接，程序不会通过链接写入", "it is a link to another file, and nothing is written through a link"}},
+    {Why::hasOtherNames,
+     {"这个文件还有别的名字（硬链接），写入它会同时改动那些文件",
+      "the file has other names too (hard links), and writing it would change those files"}},
 
     {Why::endOfFile, {"", ""}},
     {Why::unterminatedName,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <stdexcept>
 
 #include "collision_check.h"
@@ -9,6 +10,7 @@
 #include "fixtures.h"
 #include "refusal_words.h"
 #include "generated_family.h"
+#include "links.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -100,6 +102,53 @@ TEST_F(Staging, OtherFilesInTheOutputTreeStay) {
     helper::outputRes(uneditedExportRows(load()), folders);
     EXPECT_EQ(fileBytes(other), (Bytes{1, 2, 3}));
     EXPECT_EQ(fileBytes(beside), (Bytes{4}));
+}
+
+// A link put in place of a staged copy, to a file of the user's that is a
+// collision file itself: a load replaces the link, and an export after a link
+// appeared refuses to write through it. The user's file never changes.
+TEST_F(Staging, NothingIsWrittenThroughALinkInPlaceOfAStagedCopy) {
+    const fs::path usersFile = temp.root.path() / "mine" / "wp00.col";
+    Bytes mine = templateBytes(0);
+    mine[3685 + 8 + 3] = 0x43;  // slot 0's motion value: 192
+    const struct {
+        const char* kind;
+        bool (*make)(const fs::path& link, const fs::path& target);
+        const char* refusal;
+    } links[] = {
+        {"symbolic link", testing_support::makeSymbolicLink,
+         "it is a link to another file, and nothing is written through a link"},
+        {"hard link", testing_support::makeHardLink,
+         "the file has other names too (hard links), and writing it would change those files"},
+    };
+    for (const auto& link : links) {
+        SCOPED_TRACE(link.kind);
+        writeBytes(usersFile, mine);
+        load();
+        fs::remove(staged(0));
+        if (!link.make(staged(0), usersFile)) {
+            std::cout << "this system makes no " << link.kind << ": not tried\n";
+            continue;
+        }
+        load();
+        EXPECT_EQ(fileBytes(usersFile), mine);
+        EXPECT_EQ(fs::hard_link_count(usersFile), 1u);
+        EXPECT_EQ(fileBytes(staged(0)), templateBytes(0));
+
+        std::vector<ExportRow> rows = uneditedExportRows(load());
+        rows[0].actVal = 250;
+        fs::remove(staged(0));
+        ASSERT_TRUE(link.make(staged(0), usersFile));
+        try {
+            helper::outputRes(rows, folders);
+            ADD_FAILURE() << "the export wrote through the link";
+        } catch (const helper::Refused& error) {
+            EXPECT_EQ(error.refusal().path, staged(0));
+            EXPECT_EQ(testing_support::englishReason(error), link.refusal);
+        }
+        EXPECT_EQ(fileBytes(usersFile), mine);
+        EXPECT_FALSE(fs::exists(output(0)));
+    }
 }
 
 TEST_F(Staging, ALooseTemplateBesideTheProgramReplacesTheBuiltInOne) {
