@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "folder_lock.h"
 #include "refusal.h"
 
 namespace helper {
@@ -88,11 +89,12 @@ private:
     // Once the target's folder exists and its leftovers are dealt with.
     static FileReplacement prepare(const std::filesystem::path& path, const void* data, std::size_t size);
 
-    FileReplacement(std::filesystem::path target, std::filesystem::path temporary)
-        : target_(std::move(target)), temporary_(std::move(temporary)) {}
+    FileReplacement(std::filesystem::path target, std::filesystem::path temporary, std::uint64_t size)
+        : target_(std::move(target)), temporary_(std::move(temporary)), size_(size) {}
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;  // empty once committed or moved from
+    std::uint64_t size_;
 };
 
 struct NewContent {
@@ -101,16 +103,29 @@ struct NewContent {
     std::size_t size;
 };
 
-// Replacing several files as one, so that they all hold the new contents or
-// all the old ones. prepare() creates missing folders, removes the files that
-// an export killed before its end left beside the targets (see leftoverOf)
-// or puts back an old file it had moved aside where the target is missing,
-// and prepares every file (see FileReplacement), so a full disk or a target that is a folder, read-only or locked leaves all the
-// old files in place. commit() then, file by file, moves the old file aside
-// to a backup beside it and renames the new one into place; when a step
-// fails it puts every old file back (and removes a new file where there was
-// none), then throws the step's error. The backups are removed once all new
-// files are in place. Where renames need no folder sync afterwards (Windows),
+// Replacing several files of one folder as one, so that they all hold the
+// new contents or all the old ones, even when the program is killed at any
+// moment: a later run finishes or undoes the replacement as a whole.
+//
+// prepare() creates the folder when missing and takes its lock (FolderLock)
+// until the replacement is destroyed, so that no other export of this
+// program mixes its files in. It then finishes or undoes a replacement that
+// was interrupted there (see SettledFolder), removes the files that an
+// export killed before its end left beside the targets (see leftoverOf) or
+// puts back an old file it had moved aside where the target is missing, and
+// prepares every file (see FileReplacement), so a full disk or a target that
+// is a folder, read-only or locked leaves all the old files in place.
+//
+// commit() first writes a record of the replacement beside the targets and
+// flushes it (brindlemark.replacement: each target, its new and old file's
+// names, whether it existed, the new content's size). Then, file by file, it
+// moves the old file aside and renames the new one into place, and once all
+// are in place it removes the old files and, last, the record. A run that
+// finds a record finishes the replacement where every new file has reached
+// its target, and otherwise puts every old file back and removes the new
+// ones. When a step fails, commit() undoes the replacement so, then throws
+// the step's error (with what could not be put back; the record then stays
+// for the next run). Where renames need no folder sync afterwards (Windows),
 // the last new file is renamed straight over its old one, since no step
 // after it can fail. commit() is called once: after a failure the new
 // contents are gone, and a new replacement starts from prepare().
@@ -123,9 +138,27 @@ public:
     const std::vector<FileReplacement>& files() const { return files_; }
 
 private:
-    explicit FileSetReplacement(std::vector<FileReplacement> files) : files_(std::move(files)) {}
+    FileSetReplacement(FolderLock lock, std::filesystem::path folder, std::vector<FileReplacement> files)
+        : lock_(std::move(lock)), folder_(std::move(folder)), files_(std::move(files)) {}
 
+    FolderLock lock_;  // first: held until the files are gone
+    std::filesystem::path folder_;
     std::vector<FileReplacement> files_;
+};
+
+// A folder whose files this program may be replacing, made fit to read: a
+// replacement that was interrupted there has been finished or undone, so its
+// files are all the old ones or all the new ones, and the folder's lock is
+// held until this is destroyed, so that no replacement begins meanwhile.
+// Where the folder is missing, or this user may not make files in it, no
+// replacement can be under way and nothing is locked; one interrupted there
+// is refused (Why::replacementUnfinished). Throws Refused.
+class SettledFolder {
+public:
+    explicit SettledFolder(const std::filesystem::path& folder);
+
+private:
+    std::optional<FolderLock> lock_;
 };
 
 // The files an export of this program leaves beside a target while it runs:

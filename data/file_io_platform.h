@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <vector>
+
+#include "refusal.h"
 
 namespace helper::platform {
 
@@ -15,8 +18,9 @@ enum class PathKind {
     other,   // a device, a pipe, a link to nothing, ...
 };
 
-// Throws Refused when the system cannot tell.
-PathKind pathKind(const std::filesystem::path& path);
+// Throws Refused when the system cannot tell. `size`, where given, gets the
+// size of a file.
+PathKind pathKind(const std::filesystem::path& path, std::uint64_t* size = nullptr);
 
 // Throws Refused when the file at `target` (which exists) must not or
 // cannot be replaced: it is read-only, or another program holds it open
@@ -51,6 +55,22 @@ bool removeFile(const std::filesystem::path& path) noexcept;
 void syncFolder(const std::filesystem::path& folder);
 // Whether syncFolder has anything to do, and so may fail, after a rename.
 bool renamesNeedFolderSync();
+
+// Appends the bytes to an existing file and flushes them to disk. Throws
+// Refused naming the file.
+void appendToFile(const std::filesystem::path& path, const void* data, std::size_t size);
+
+// One attempt at the lock file of a folder (see folder_lock.h), without
+// waiting: taken (with the handle to release), busy (held by another), or
+// not here (the folder is missing or this user may not make files in it;
+// the system's reason in `failure`). Throws Refused on any other failure.
+struct LockAttempt {
+    enum Result { taken, busy, notHere } result;
+    std::intptr_t handle = -1;
+    Refusal failure;
+};
+LockAttempt tryLockFile(const std::filesystem::path& file, Doing doing);
+void releaseLockFile(const std::filesystem::path& file, std::intptr_t handle) noexcept;
 
 unsigned long currentProcessId();
 // False for a process that has ended, and for an id that no process can have.

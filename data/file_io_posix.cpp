@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -189,13 +190,14 @@ std::vector<std::uint8_t> readFileStart(const std::filesystem::path& path, std::
 
 namespace platform {
 
-PathKind pathKind(const std::filesystem::path& path) {
+PathKind pathKind(const std::filesystem::path& path, std::uint64_t* size) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) return PathKind::absent;
         fail(Doing::replacing, path);
     }
     if (S_ISLNK(info.st_mode) && ::stat(path.c_str(), &info) != 0) return PathKind::other;  // a link to nothing
+    if (size) *size = static_cast<std::uint64_t>(info.st_size);
     if (S_ISREG(info.st_mode)) return PathKind::file;
     if (S_ISDIR(info.st_mode)) return PathKind::folder;
     return PathKind::other;
@@ -272,6 +274,59 @@ void syncFolder(const std::filesystem::path& folder) {
 }
 
 bool renamesNeedFolderSync() { return true; }
+
+void appendToFile(const std::filesystem::path& path, const void* data, std::size_t size) {
+    Descriptor fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd) fail(Doing::writing, path);
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) fail(Doing::writing, path);
+    writeAll(fd.get(), data, size, static_cast<std::uint64_t>(info.st_size), path);
+    if (::fsync(fd.get()) != 0) fail(Doing::writing, path);
+    if (::close(fd.release()) != 0) fail(Doing::writing, path);
+}
+
+// Errors of creating a file that say that no file can be made there: no
+// export of this program can be writing into such a folder either.
+static bool cannotMakeFilesThere(int error) {
+    return error == ENOENT || error == ENOTDIR || error == EACCES || error == EPERM || error == EROFS;
+}
+
+LockAttempt tryLockFile(const std::filesystem::path& file, Doing doing) {
+    for (;;) {
+        // O_NOFOLLOW: a link of the lock file's name is refused, not followed.
+        Descriptor fd(::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+        if (!fd) {
+            const int error = errno;
+            if (error == EINTR) continue;
+            if (cannotMakeFilesThere(error)) {
+                return {LockAttempt::notHere, -1,
+                        Refusal(Why::systemError).doing(doing).file(file).because(std::strerror(error))};
+            }
+            fail(doing, file, error);
+        }
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK) return {LockAttempt::busy, -1, {}};
+            if (errno == EINTR) continue;
+            fail(doing, file);
+        }
+        struct stat held {}, named {};
+        if (::fstat(fd.get(), &held) != 0) fail(doing, file);
+        if (const auto reason = notRegularReason(held.st_mode)) refuse(doing, file, *reason);
+        // A holder removes the lock file before it lets go of it, so the lock
+        // just taken may be that of a file no longer in the folder, while the
+        // next process locks a new one of the name: only the lock of the file
+        // that has the name counts, and this one tries again.
+        if (::lstat(file.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+            return {LockAttempt::taken, fd.release(), {}};
+        }
+    }
+}
+
+void releaseLockFile(const std::filesystem::path& file, std::intptr_t handle) noexcept {
+    // Removed while still locked: see tryLockFile.
+    ::unlink(file.c_str());
+    ::close(descriptor(handle));
+}
 
 unsigned long currentProcessId() { return static_cast<unsigned long>(::getpid()); }
 

@@ -252,13 +252,15 @@ std::vector<std::uint8_t> readFileStart(const std::filesystem::path& path, std::
 
 namespace platform {
 
-PathKind pathKind(const std::filesystem::path& path) {
-    const DWORD attributes = GetFileAttributesW(systemPath(path).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
+PathKind pathKind(const std::filesystem::path& path, std::uint64_t* size) {
+    WIN32_FILE_ATTRIBUTE_DATA information{};
+    if (!GetFileAttributesExW(systemPath(path).c_str(), GetFileExInfoStandard, &information)) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return PathKind::absent;
         fail(Doing::replacing, path, error);
     }
+    const DWORD attributes = information.dwFileAttributes;
+    if (size) *size = (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::folder;
     if (attributes & FILE_ATTRIBUTE_DEVICE) return PathKind::other;
     return PathKind::file;
@@ -362,6 +364,38 @@ void syncFolder(const std::filesystem::path&) {
 }
 
 bool renamesNeedFolderSync() { return false; }
+
+void appendToFile(const std::filesystem::path& path, const void* data, std::size_t size) {
+    FileHandle file(CreateFileW(systemPath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) fail(Doing::writing, path);
+    LARGE_INTEGER end{};
+    if (!GetFileSizeEx(file.get(), &end)) fail(Doing::writing, path);
+    writeAll(file.get(), data, size, static_cast<std::uint64_t>(end.QuadPart), path);
+    if (!FlushFileBuffers(file.get())) fail(Doing::writing, path);
+    if (!CloseHandle(file.release())) fail(Doing::writing, path);
+}
+
+LockAttempt tryLockFile(const std::filesystem::path& file, Doing doing) {
+    // No sharing: while this handle is open nobody else can open the file,
+    // which is the lock. FILE_FLAG_DELETE_ON_CLOSE: the system removes the
+    // file when the handle is closed, also when the program is killed.
+    const HANDLE handle = CreateFileW(systemPath(file).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) return {LockAttempt::taken, reinterpret_cast<std::intptr_t>(handle), {}};
+    const DWORD error = GetLastError();
+    if (error == ERROR_SHARING_VIOLATION) return {LockAttempt::busy, -1, {}};
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_ACCESS_DENIED ||
+        error == ERROR_WRITE_PROTECT) {
+        return {LockAttempt::notHere, -1,
+                Refusal(Why::systemError).doing(doing).file(file).because(systemErrorText(error))};
+    }
+    fail(doing, file, error);
+}
+
+void releaseLockFile(const std::filesystem::path&, std::intptr_t handle) noexcept {
+    CloseHandle(handleOf(handle));  // which removes the file: see tryLockFile
+}
 
 unsigned long currentProcessId() { return GetCurrentProcessId(); }
 

@@ -58,6 +58,14 @@ enum class Why : std::uint16_t {
     collisionFileTooLarge,
     isLink,         // a symbolic link or junction where a file is to be written
     hasOtherNames,  // a file to be written that has other names (hard links)
+    // Another process of this program holds the folder's lock; numbers: the
+    // seconds waited.
+    folderBusy,
+    // A replacement of files interrupted in the folder `path` could not be
+    // finished or undone; `also`: what could not be put back, if known.
+    replacementUnfinished,
+    // The file `path` is no record of a replacement that this program writes.
+    replacementRecordUnreadable,
 
     // The collision-file layout; `offset` is where the walk stopped.
     // numbers: LayoutPart, its index (of a name entry or a group), the bytes

@@ -5,6 +5,7 @@
 #include <exception>
 #include <map>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -295,6 +296,16 @@ DropPlan plan(const std::vector<fs::path>& paths, std::string_view selectedFamil
     }
 
     const FamilyFiles templates = familyTemplates(request.code, folders);
+    // An export of this program may have been interrupted where the pair
+    // is, or be under way: it is ended first, and none begins while the pair
+    // is read. (Two files may come from two folders.)
+    std::set<fs::path> pairFolders;
+    for (const fs::path& file : request.files) {
+        if (!file.empty()) pairFolders.insert(file.has_parent_path() ? file.parent_path() : fs::path("."));
+    }
+    std::vector<helper::SettledFolder> settled;
+    for (const fs::path& folder : pairFolders) settled.emplace_back(folder);
+
     DropPlan result{familyName(request.code), actionRows(templates), {}};
     result.cells = request.list.empty() ? pairCells(request, templates, result.rows)
                                         : listCells(request.list, result.rows);

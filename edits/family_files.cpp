@@ -52,6 +52,9 @@ std::filesystem::path familyFile(const std::filesystem::path& folder, std::strin
 }
 
 FamilyFiles folderFiles(const std::filesystem::path& folder, std::string_view weaponType) {
+    // An export of this program may have been interrupted there, or be under
+    // way: it is ended first, and none begins while the pair is read.
+    const helper::SettledFolder settled(folder);
     std::array<Bytes, fileCount> bytes;
     std::array<std::filesystem::path, fileCount> sources;
     for (int fileIndex = 0; fileIndex < fileCount; ++fileIndex) {

@@ -89,6 +89,17 @@ constexpr Entry catalogue[] = {
     {Why::hasOtherNames,
      {"这个文件还有别的名字（硬链接），写入它会同时改动那些文件",
       "the file has other names too (hard links), and writing it would change those files"}},
+    {Why::folderBusy,
+     {"另一个 brindlemark（编辑器或 brindlemark-cli）正在使用这个文件夹，等了 {0} 秒仍未结束；请等它完成后再试",
+      "another brindlemark (the editor or brindlemark-cli) is using this folder and has not finished after {0} "
+      "seconds; try again once it has"}},
+    {Why::replacementUnfinished,
+     {"上次导出到这个文件夹时被中断，而它的文件无法在这里恢复成完整的一对",
+      "an export into this folder was interrupted, and its files cannot be made a whole pair again here"}},
+    {Why::replacementRecordUnreadable,
+     {"它不是本程序导出时写下的记录，无法据此完成或撤销那次导出",
+      "it is not a record that this program writes during an export, so the export cannot be finished or undone "
+      "from it"}},
 
     {Why::endOfFile, {"", ""}},
     {Why::unterminatedName,

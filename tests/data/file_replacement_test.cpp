@@ -140,15 +140,17 @@ TEST_F(FileSet, ASecondRenameThatFailsPutsTheOldFilesBack) {
     for (const bool oldPairExisted : {true, false}) {
         fs::remove_all(folder);
         if (oldPairExisted) writeOldPair();
-        FileSetReplacement replacement = FileSetReplacement::prepare(newPair());
-        // The second new file vanishes between the checks and the renames, so
-        // its rename fails after the first target has been replaced.
-        ASSERT_TRUE(fs::remove(replacement.files()[1].temporary()));
-        try {
-            replacement.commit();
-            ADD_FAILURE() << "the commit did not fail";
-        } catch (const helper::Refused& error) {
-            EXPECT_EQ(error.refusal().path, target[1]);
+        {
+            FileSetReplacement replacement = FileSetReplacement::prepare(newPair());
+            // The second new file vanishes between the checks and the renames, so
+            // its rename fails after the first target has been replaced.
+            ASSERT_TRUE(fs::remove(replacement.files()[1].temporary()));
+            try {
+                replacement.commit();
+                ADD_FAILURE() << "the commit did not fail";
+            } catch (const helper::Refused& error) {
+                EXPECT_EQ(error.refusal().path, target[1]);
+            }
         }
         if (oldPairExisted) {
             EXPECT_EQ(fileBytes(target[0]), oldBytes[0]);
@@ -187,16 +189,18 @@ TEST_F(FileSet, ASecondTargetLockedAfterTheChecksPutsTheFirstBack) {
 // tried again until it goes through.
 TEST_F(FileSet, ARenameHeldUpForAMomentByAnotherProgramIsTriedAgain) {
     writeOldPair();
-    FileSetReplacement replacement = FileSetReplacement::prepare(newPair());
-    const HANDLE held = CreateFileW(target[1].c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    std::thread letGo([held] {
-        Sleep(150);
-        CloseHandle(held);
-    });
-    EXPECT_NO_THROW(replacement.commit());
-    letGo.join();
+    {
+        FileSetReplacement replacement = FileSetReplacement::prepare(newPair());
+        const HANDLE held = CreateFileW(target[1].c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        std::thread letGo([held] {
+            Sleep(150);
+            CloseHandle(held);
+        });
+        EXPECT_NO_THROW(replacement.commit());
+        letGo.join();
+    }
     EXPECT_EQ(fileBytes(target[0]), newBytes[0]);
     EXPECT_EQ(fileBytes(target[1]), newBytes[1]);
     EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"wp00.col", "wp00_01.col"}));
