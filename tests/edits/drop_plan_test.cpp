@@ -11,6 +11,7 @@
 #include "file_io.h"
 #include "fixtures.h"
 #include "generated_family.h"
+#include "interrupted_pair.h"
 
 namespace {
 
@@ -92,6 +93,21 @@ TEST_F(Drop, TheFamilyOfCollisionFilesIsInTheirNames) {
     writePair(drops / "upper", "03", generatedFile(0), generatedFile(1));
     fs::rename(drops / "upper" / "wp03.col", drops / "upper" / "WP03.COL");
     EXPECT_EQ(plan({drops / "upper" / "WP03.COL", drops / "upper" / "wp03_01.col"}).family, "太刀");
+}
+
+// The folder of an export of the templates over the mod that was killed
+// between its two renames, or its two files: the drop reads the mod whole,
+// as it was before that export, not the mix on the disk.
+TEST_F(Drop, AnExportInterruptedWhereTheDroppedPairIsGivesTheOldPairWhole) {
+    const fs::path folder = modFolder();
+    const std::vector<CellText> before = plan({folder}).cells;
+    const Bytes templates[2] = {templateBytes(0), templateBytes(1)};
+    const std::vector<std::vector<fs::path>> drops = {{folder}, {folder / "wp00_01.col", folder / "wp00.col"}};
+    for (const std::vector<fs::path>& paths : drops) {
+        testing_support::interruptAfterFirstRename(folder, templates);
+        EXPECT_EQ(plan(paths).cells, before);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+    }
 }
 
 TEST_F(Drop, DropsOfOtherKindsAreRefusedWithTheirReason) {

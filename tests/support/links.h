@@ -48,6 +48,10 @@ inline bool makeSymbolicLink(const std::filesystem::path& link, const std::files
         WaitForSingleObject(process.hProcess, 10000);
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
+        // Wine may report a Unix program ended before its work shows: the link is waited for.
+        for (int tries = 0; tries < 500 && GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES; ++tries) {
+            Sleep(10);
+        }
     } else if (!CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)) {
         return false;
     }
