@@ -119,12 +119,11 @@ fs::path writeBeside(const fs::path& target, const void* data, std::size_t size,
     throw Refused(Refusal(Why::everyNameTaken).doing(Doing::creatingTemporary).file(target));
 }
 
-// A name for the old file of `target` that nothing has.
-fs::path freeOldFileName(const fs::path& target) {
-    for (;;) {
-        fs::path name = leftoverName(target, LeftoverKind::oldFile, platform::currentProcessId(), nextLeftoverCount());
-        if (platform::pathKind(name) == PathKind::absent) return name;
-    }
+// A name for the old file of `target`. Nothing of ours has it: the count is
+// new in this process, and only a leftover of an ended process of the same
+// id could, which a rename over it may replace.
+fs::path oldFileName(const fs::path& target) {
+    return leftoverName(target, LeftoverKind::oldFile, platform::currentProcessId(), nextLeftoverCount());
 }
 
 // The folder's state settled, for its lock's holder: an interrupted
@@ -205,7 +204,7 @@ void FileSetReplacement::commit() {
         const PathKind kind = platform::pathKind(file.target_);
         if (kind != PathKind::file && kind != PathKind::absent) refuseKind(kind, file.target_);
         record.files.push_back({file.target_.filename(), file.temporary_.filename(),
-                                freeOldFileName(file.target_).filename(), kind == PathKind::file, file.size_});
+                                oldFileName(file.target_).filename(), kind == PathKind::file, file.size_});
     }
     try {
         // Inside: a record written whole whose folder sync failed goes again.

@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -94,11 +96,24 @@ std::wstring finalPath(HANDLE file) {
 // moved elsewhere through a junction) alone.
 bool namedElsewhere(HANDLE file, const std::filesystem::path& path) {
     const std::filesystem::path parent = path.has_parent_path() ? path.parent_path() : std::filesystem::path(L".");
-    const FileHandle folder(CreateFileW(systemPath(parent).c_str(), FILE_READ_ATTRIBUTES,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!folder) return false;
-    std::wstring expected = finalPath(folder.get());
+    // The folder's name is looked up once a run: an export opens the same
+    // two files every time. Should the folder be moved elsewhere while the
+    // program runs, its files are refused until the program starts again.
+    static std::mutex guard;
+    static std::map<std::filesystem::path, std::wstring> folderNames;
+    std::wstring expected;
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        auto known = folderNames.find(parent);
+        if (known == folderNames.end()) {
+            const FileHandle folder(CreateFileW(systemPath(parent).c_str(), FILE_READ_ATTRIBUTES,
+                                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+            if (!folder) return false;
+            known = folderNames.emplace(parent, finalPath(folder.get())).first;
+        }
+        expected = known->second;
+    }
     const std::wstring found = finalPath(file);
     if (expected.empty() || found.empty()) return false;
     if (expected.back() != L'\\') expected += L'\\';

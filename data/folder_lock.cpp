@@ -23,7 +23,8 @@ std::optional<FolderLock> FolderLock::acquire(const fs::path& folder, Doing doin
             case platform::LockAttempt::taken: return FolderLock(file, attempt.handle);
             case platform::LockAttempt::notHere:
                 if (wherePossible) return std::nullopt;
-                throw Refused(std::move(attempt.failure));
+                // Named by the folder, which the user knows, not by the lock file.
+                throw Refused(std::move(attempt.failure).file(folder));
             case platform::LockAttempt::busy: break;
         }
         const Clock::time_point now = Clock::now();

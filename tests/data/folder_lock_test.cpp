@@ -60,7 +60,13 @@ TEST(FolderLock, WhereNoFileCanBeMadeNothingIsLocked) {
     testing_support::TempFolder temp;
     const fs::path missing = temp.path() / "missing";
     EXPECT_FALSE(FolderLock::takeWherePossible(missing, Doing::reading));
-    EXPECT_THROW(FolderLock::take(missing, Doing::replacing), helper::Refused);
+    try {
+        FolderLock::take(missing, Doing::replacing);
+        ADD_FAILURE() << "taken";
+    } catch (const helper::Refused& error) {
+        EXPECT_EQ(error.refusal().path, missing);  // the folder, which the user knows
+        EXPECT_FALSE(error.refusal().systemText.empty());
+    }
     EXPECT_FALSE(fs::exists(missing));
 }
 
