@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "action_row.h"
+#include "collision_check.h"
 #include "collision_layout.h"
 #include "drop_plan.h"
 #include "exported_mod.h"
@@ -64,7 +65,7 @@ void CopyTwoFilesSynced(benchmark::State& state) {
     for (auto _ : state) {
         for (int fileIndex : {0, 1}) {
             const fs::path from = helper::stagedFile(s.folders, "00", fileIndex);
-            const std::vector<std::uint8_t> bytes = helper::readWholeFile(from);
+            const std::vector<std::uint8_t> bytes = helper::readCollisionFile(from);
             const fs::path to = s.root.path() / "copy" / from.filename();
             const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
             if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||

@@ -23,6 +23,7 @@
 
 #include "clipboard_text.h"
 #include "file_io.h"
+#include "collision_check.h"
 #include "folders.h"
 #include "staging.h"
 #include "grid_cells.h"
@@ -142,7 +143,7 @@ StartTimes startTimes(const std::wstring& program, const wchar_t* arguments = nu
 // A copy of `from` into `folder` that is on disk when it returns, as an
 // export's files are: read whole, written, flushed.
 void copyFlushed(const std::filesystem::path& from, const std::filesystem::path& folder) {
-    const std::vector<std::uint8_t> bytes = helper::readWholeFile(from);
+    const std::vector<std::uint8_t> bytes = helper::readCollisionFile(from);
     const std::filesystem::path to = folder / from.filename();
     const HANDLE file = CreateFileW(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     DWORD written = 0;

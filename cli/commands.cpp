@@ -5,6 +5,7 @@
 
 #include "apply_edits.h"
 #include "brindlemark_version.h"
+#include "collision_check.h"
 #include "differences.h"
 #include "differences_text.h"
 #include "family_files.h"
@@ -244,7 +245,7 @@ private:
             }
         }
         const fs::path file = pathArgument(parsed.operands[0]);
-        const edits::Bytes bytes = helper::readWholeFile(file);
+        const edits::Bytes bytes = helper::readCollisionFile(file);
         const helper::LayoutWalk walk = helper::walkCollisionFile(bytes.data(), bytes.size());
         const std::string name = helper::pathText(file);
         if (format == InspectFormat::json) {

@@ -3,9 +3,14 @@
 #include <string>
 
 #include "catalogue.h"
+#include "file_io.h"
 #include "refusal.h"
 
 namespace helper {
+
+std::vector<std::uint8_t> readCollisionFile(const std::filesystem::path& path) {
+    return readWholeFile(path, maxCollisionFileBytes, Why::collisionFileTooLarge);
+}
 
 std::optional<std::uint32_t> catalogueTableOffset(std::string_view weaponType, int fileIndex) {
     const TableOffsets* offsets = findActionOffsets(weaponType);

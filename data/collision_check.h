@@ -9,10 +9,20 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "collision_layout.h"
 
 namespace helper {
+
+// More than any collision file holds: the game's are a few dozen KiB. A
+// larger file given as one (a wrong file, or a sparse one of a gigabyte) is
+// refused from its size, before it is read.
+inline constexpr std::uint64_t maxCollisionFileBytes = std::uint64_t{16} << 20;
+
+// The whole content of a collision file: a regular file of at most
+// maxCollisionFileBytes (otherwise Refused, Why::collisionFileTooLarge).
+std::vector<std::uint8_t> readCollisionFile(const std::filesystem::path& path);
 
 // Where the catalogue places the record table of file `fileIndex` (0 or 1) of
 // a family; nothing for a family whose tables are found in its files.

@@ -97,7 +97,14 @@ std::vector<std::uint8_t> writeRecords(const Folders& folders, std::string_view 
                                        std::vector<ExportRow>::const_iterator last,
                                        std::optional<std::uint32_t> tableOffset) {
     UpdateFile file = UpdateFile::open(stagedFile(folders, weaponType, fileIndex));
-    std::vector<std::uint8_t> content(static_cast<std::size_t>(file.size()));
+    const std::uint64_t size = file.size();
+    if (size > maxCollisionFileBytes) {
+        throw Refused(Refusal(Why::collisionFileTooLarge)
+                          .doing(Doing::reading)
+                          .file(file.path())
+                          .with({size, maxCollisionFileBytes >> 20}));
+    }
+    std::vector<std::uint8_t> content(static_cast<std::size_t>(size));
     content.resize(file.readAt(0, content.data(), content.size()));
     const CollisionLayout layout = checkedLayout(content.data(), content.size(), file.path(), tableOffset);
     if (first != last) {
@@ -151,7 +158,7 @@ std::vector<ActionRow> loadRes(std::string_view weaponType, const TableOffsets* 
     rows.reserve(64);
     for (int fileIndex = 0; fileIndex < filesPerFamily; ++fileIndex) {
         const std::filesystem::path path = stagedFile(folders, weaponType, fileIndex);
-        const std::vector<std::uint8_t> bytes = readWholeFile(path);
+        const std::vector<std::uint8_t> bytes = readCollisionFile(path);
         const CollisionLayout layout =
             checkedLayout(bytes.data(), bytes.size(), path, tableOffsetOf(offsets, fileIndex));
         appendActionRows(bytes.data(), layout, weaponType, fileIndex, names, rows);

@@ -54,6 +54,18 @@ enum class Why : std::uint16_t {
     oldFileNotPutBack,
     // texts: the target.
     newFileNotRemoved,
+    // numbers: the file's size in bytes, the most a collision file may hold in MiB.
+    collisionFileTooLarge,
+    isLink,         // a symbolic link or junction where a file is to be written
+    hasOtherNames,  // a file to be written that has other names (hard links)
+    // Another process of this program holds the folder's lock; numbers: the
+    // seconds waited.
+    folderBusy,
+    // A replacement of files interrupted in the folder `path` could not be
+    // finished or undone; `also`: what could not be put back, if known.
+    replacementUnfinished,
+    // The file `path` is no record of a replacement that this program writes.
+    replacementRecordUnreadable,
 
     // The collision-file layout; `offset` is where the walk stopped.
     // numbers: LayoutPart, its index (of a name entry or a group), the bytes
@@ -126,7 +138,6 @@ enum class Why : std::uint16_t {
     dropNoSuchFamily,       // texts: the code
     dropNoTemplates,        // texts: the family's name, its two file names
     dropTemplatesUnusable,  // `also`: why the templates were refused
-    dropTooLarge,           // numbers: the limit in MiB
     dropTableDiffers,       // numbers: table, records, the templates' table, records; texts: family
     dropLengthDiffers,      // numbers: length, the template's; texts: family
     dropByteDiffers,        // numbers: offset, 1 + the record's slot (0: outside the table); texts: family

@@ -18,12 +18,6 @@ namespace {
 
 constexpr int fileCount = filesPerFamily;
 
-// Whether anything at all is at `path`, a dangling link included.
-bool somethingAt(const fs::path& path) {
-    std::error_code error;
-    return fs::symlink_status(path, error).type() != fs::file_type::not_found && !error;
-}
-
 }  // namespace
 
 fs::path looseTemplateFile(const Folders& folders, std::string_view name) {
@@ -40,7 +34,7 @@ fs::path looseTemplateFile(const Folders& folders, std::string_view name) {
 TemplateFile readTemplate(std::string_view name, const Folders& folders) {
     fs::path loose = looseTemplateFile(folders, name);
     if (somethingAt(loose)) {
-        std::vector<std::uint8_t> bytes = readWholeFile(loose);
+        std::vector<std::uint8_t> bytes = readCollisionFile(loose);
         return {std::move(loose), std::move(bytes)};
     }
     const templates::Bytes builtin = templates::builtin(name);

@@ -54,9 +54,10 @@ void stageTemplates(std::string_view weaponType, const FilePair& templates, cons
 // in the output tree with them (replaceOutputPair); a failure throws.
 void outputRes(const std::vector<ExportRow>& actions, const Folders& folders = defaultFolders());
 
-// Replaces the family's two files in the output tree (out\nativePC\hm\wp\wpNN
-// \collision\ under `folders`) with `contents`, both or neither (see
-// replaceFiles); the folder is made when missing. A failure throws Refused.
+// Replaces the family's two files in the output tree (the folder
+// out\nativePC\hm\wp\wpNN\collision under `folders`) with `contents`, both or
+// neither (see replaceFiles); the folder is made when missing. A failure
+// throws Refused.
 void replaceOutputPair(const Folders& folders, std::string_view weaponType, const FilePair& contents);
 
 // Whether the family has templates to load: built-in ones, or a loose file of

@@ -5,12 +5,14 @@
 #include <exception>
 #include <map>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <utility>
 
 #include "ascii.h"
 #include "catalogue.h"
 #include "cell_values.h"
+#include "collision_check.h"
 #include "grid_columns.h"
 #include "csv_edits.h"
 #include "family_files.h"
@@ -154,12 +156,13 @@ Request classify(const std::vector<fs::path>& paths) {
     refuse(withWhatMayBeDropped(Refusal(Why::dropTooMany).with({paths.size()})));
 }
 
-// The bytes of a dropped file, which is never written: a regular file of at
-// most `maxBytes`, or one byte more to tell a larger one.
-Bytes readDropped(const fs::path& path, std::size_t maxBytes) {
+// The bytes of a dropped file, which is never written: a regular file, as
+// `read` reads it.
+template <typename Read>
+Bytes readDropped(const fs::path& path, Read read) {
     if (!helper::isRegularFile(path)) refuse(Refusal(Why::notRegularFile).file(path));
     try {
-        return helper::readFileStart(path, maxBytes + 1);
+        return read(path);
     } catch (const helper::Refused& failure) {
         // The path is the drop's, the system's words stay.
         refuse(Refusal(failure.refusal()).doing(helper::Doing::nothing).file(path));
@@ -191,10 +194,7 @@ std::vector<bool> slotsOfFile(const std::vector<helper::ActionRow>& rows, int fi
 // fields of the family's actions changed; its editable rows, in slot order.
 std::vector<helper::ActionRow> droppedRows(const fs::path& path, const FamilyFiles& templates, int fileIndex,
                                            const std::vector<helper::ActionRow>& templateRows) {
-    const Bytes bytes = readDropped(path, maxCollisionBytes);
-    if (bytes.size() > maxCollisionBytes) {
-        refuse(Refusal(Why::dropTooLarge).file(path).with({maxCollisionBytes >> 20}));
-    }
+    const Bytes bytes = readDropped(path, helper::readCollisionFile);
     const helper::LayoutWalk walk = helper::walkCollisionFile(bytes.data(), bytes.size());
     if (!walk.ok()) refuse(Refusal(*walk.fault).file(path));
 
@@ -270,7 +270,8 @@ Refusal listRefusal(const fs::path& path, const Refusals& refusals) {
 // The cells a list gives a value for: damage types and values, as the file
 // holds them (a decimal comma read as the point, as the CLI reads it).
 std::vector<CellText> listCells(const fs::path& path, const std::vector<helper::ActionRow>& templateRows) {
-    const Bytes bytes = readDropped(path, maxCsvBytes);
+    // One byte more than a list may hold tells a larger one, without reading it whole.
+    const Bytes bytes = readDropped(path, [](const fs::path& list) { return helper::readFileStart(list, maxCsvBytes + 1); });
     const CsvEdits edits =
         readCsvEdits(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), templateRows);
     if (!edits.refusals.empty()) refuse(listRefusal(path, edits.refusals));
@@ -295,6 +296,16 @@ DropPlan plan(const std::vector<fs::path>& paths, std::string_view selectedFamil
     }
 
     const FamilyFiles templates = familyTemplates(request.code, folders);
+    // An export of this program may have been interrupted where the pair
+    // is, or be under way: it is ended first, and none begins while the pair
+    // is read. (Two files may come from two folders.)
+    std::set<fs::path> pairFolders;
+    for (const fs::path& file : request.files) {
+        if (!file.empty()) pairFolders.insert(file.has_parent_path() ? file.parent_path() : fs::path("."));
+    }
+    std::vector<helper::SettledFolder> settled;
+    for (const fs::path& folder : pairFolders) settled.emplace_back(folder);
+
     DropPlan result{familyName(request.code), actionRows(templates), {}};
     result.cells = request.list.empty() ? pairCells(request, templates, result.rows)
                                         : listCells(request.list, result.rows);

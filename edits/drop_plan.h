@@ -33,9 +33,6 @@
 
 namespace edits {
 
-// The largest file read as a collision file: the game's are a few dozen KiB.
-inline constexpr std::size_t maxCollisionBytes = std::size_t{4} << 20;
-
 // The family a list of edits is read for when the selector shows none.
 inline constexpr std::string_view listFamilyWithoutSelection = "大剑";
 

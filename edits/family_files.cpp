@@ -52,12 +52,15 @@ std::filesystem::path familyFile(const std::filesystem::path& folder, std::strin
 }
 
 FamilyFiles folderFiles(const std::filesystem::path& folder, std::string_view weaponType) {
+    // An export of this program may have been interrupted there, or be under
+    // way: it is ended first, and none begins while the pair is read.
+    const helper::SettledFolder settled(folder);
     std::array<Bytes, fileCount> bytes;
     std::array<std::filesystem::path, fileCount> sources;
     for (int fileIndex = 0; fileIndex < fileCount; ++fileIndex) {
         const auto i = static_cast<std::size_t>(fileIndex);
         sources[i] = familyFile(folder, weaponType, fileIndex);
-        bytes[i] = helper::readWholeFile(sources[i]);
+        bytes[i] = helper::readCollisionFile(sources[i]);
     }
     return checkedFamily(weaponType, std::move(bytes), sources);
 }

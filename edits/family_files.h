@@ -51,7 +51,8 @@ FamilyFiles checkedFamily(std::string_view weaponType, std::array<Bytes, fileCou
 // res folder, otherwise the built-in copy (the great sword's only).
 FamilyFiles templateFiles(const helper::Folders& folders, std::string_view weaponType);
 
-// wpNN.col and wpNN_01.col in `folder`, read without changing them.
+// wpNN.col and wpNN_01.col in `folder`, read without changing them, once an
+// export that was interrupted there is finished or undone (SettledFolder).
 FamilyFiles folderFiles(const std::filesystem::path& folder, std::string_view weaponType);
 
 // The paths of the two files in `folder`.

@@ -16,7 +16,9 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-BUILD_PACKAGES=(cmake g++ make googletest libbenchmark-dev g++-mingw-w64-x86-64)
+# strace: the native tests kill brindlemark-cli before chosen system calls
+# and slow its renames down.
+BUILD_PACKAGES=(cmake g++ make googletest libbenchmark-dev g++-mingw-w64-x86-64 strace)
 WINE_PACKAGES=(wine wine64 xvfb xdotool x11-utils imagemagick fonts-wqy-microhei)
 # clang with its sanitizer and libFuzzer runtimes, for the fuzz targets.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +12,12 @@
 #include "csv.h"
 #include "apply_edits.h"
 #include "encodings.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -387,6 +395,25 @@ TEST_F(Apply, ASecondTargetThatIsAFolderLeavesTheFirstFileAsItWas) {
     EXPECT_TRUE(fs::is_directory(output(1)));
     EXPECT_EQ(std::distance(fs::directory_iterator(outputTree(out)), fs::directory_iterator()), 2);
 }
+
+#ifndef _WIN32
+// A FIFO that nobody writes into would hold the open of the list for ever.
+TEST_F(Apply, AnEditListThatIsAFifoIsRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo(edits.c_str(), 0600), 0);
+    auto running = std::async(std::launch::async, [this] {
+        return runCli({"apply", pathArgument(edits), "--out", pathArgument(out)}, program);
+    });
+    if (running.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "apply waits for something to write into the FIFO";
+        ::close(::open(edits.c_str(), O_WRONLY));  // lets it go on with an empty list
+    }
+    const auto result = running.get();
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err,
+              "brindlemark-cli apply: cannot read " + pathArgument(edits) + ": it is a FIFO (named pipe), not a file\n");
+    EXPECT_FALSE(fs::exists(out));
+}
+#endif
 
 TEST_F(Apply, AMissingEditsFileIsAnErrorWithItsPath) {
     const auto result = runCli({"apply", pathArgument(edits), "--out", pathArgument(out)}, program);

@@ -137,6 +137,26 @@ TEST_F(Family, EveryFileIsWalkedBeforeUse) {
     EXPECT_EQ(fileBytes(outputTree(program) / "wp00.col"), before);
 }
 
+// A sparse file of a gigabyte in place of a collision file: refused from its
+// size, with the size, by every command that reads one, instead of being read
+// whole first.
+TEST_F(Family, AFileOver16MiBIsRefusedFromItsSize) {
+    writeBytes(folder / "wp00.col", {});
+    fs::resize_file(folder / "wp00.col", std::uintmax_t{1} << 30);
+    writeBytes(folder / "wp00_01.col", templateBytes(1));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"list", "--from", pathArgument(folder)},
+          std::vector<std::string>{"diff", pathArgument(folder)},
+          std::vector<std::string>{"inspect", pathArgument(folder / "wp00.col")}}) {
+        const auto result = run(args);
+        EXPECT_EQ(result.exitCode, 2) << args[0];
+        EXPECT_EQ(result.err, "brindlemark-cli " + args[0] + ": cannot read " + pathArgument(folder / "wp00.col") +
+                                  ": the file is 1073741824 bytes; a collision file is never larger than 16 MiB (is "
+                                  "it the right file?)\n");
+        EXPECT_TRUE(result.out.empty()) << result.out;
+    }
+}
+
 TEST_F(Family, OnlyRegularFilesAreRead) {
     fs::create_directories(folder / "wp00.col");
     writeBytes(folder / "wp00_01.col", templateBytes(1));

@@ -137,6 +137,29 @@ TEST(Program, WorksBesideItselfAndWithPathsOutsideAscii) {
         << missing.err;
 }
 
+// Folders past the 260 characters that a path may have on Windows unless
+// told otherwise: an export adds about 70 to its --out folder. (A program
+// cannot be started from such a folder: CreateProcess refuses it.)
+TEST(Program, WritesAndReadsFoldersLongerThan260Characters) {
+    testing_support::TempFolder temp;
+    const fs::path out = testing_support::longPathBelow(temp.path() / fs::u8path("模组"), 300);
+    const fs::path edits = temp.path() / "edits.csv";
+    writeText(edits, "动作序号,动作值\r\n05,80\r\n");
+
+    const auto applied = runProcess(testing_support::cliProgram(), {"apply", pathArgument(edits), "--out", pathArgument(out)});
+    ASSERT_EQ(applied.exitCode, 0) << applied.err;
+    EXPECT_EQ(fileBytes(outputTree(out) / "wp00_01.col"), templateBytes(1));
+
+    const auto diffed = runProcess(testing_support::cliProgram(), {"diff", pathArgument(outputTree(out)), "--lang", "en"});
+    EXPECT_EQ(diffed.exitCode, 1) << diffed.err;
+    EXPECT_EQ(diffed.out, "05  蓄力斩2  动作值  77  ->  80\n1 changed field\n");
+
+    const auto listed = runProcess(testing_support::cliProgram(),
+                                   {"list", "--format", "csv", "--from", pathArgument(outputTree(out))});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_NE(listed.out.find("\r\n05,蓄力斩2,切断,80,1,1.1,1.2,0,0,0,0,5\r\n"), std::string::npos);
+}
+
 // Without --lang the program speaks the user's language: Chinese for a
 // Chinese locale (the first of LC_ALL, LC_MESSAGES and LANG that is set),
 // English for any other; --lang decides over both.

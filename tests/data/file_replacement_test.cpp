@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "file_io.h"
 #include "fixtures.h"
 #include "refusal_words.h"
+#include "replacement_steps.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -148,15 +150,17 @@ TEST_F(FileSet, ASecondRenameThatFailsPutsTheOldFilesBack) {
     for (const bool oldPairExisted : {true, false}) {
         fs::remove_all(folder);
         if (oldPairExisted) writeOldPair();
-        FileSetReplacement replacement = FileSetReplacement::prepare(newPair());
-        // The second new file vanishes between the checks and the renames, so
-        // its rename fails after the first target has been replaced.
-        ASSERT_TRUE(fs::remove(replacement.files()[1].temporary()));
-        try {
-            replacement.commit();
-            ADD_FAILURE() << "the commit did not fail";
-        } catch (const helper::Refused& error) {
-            EXPECT_EQ(error.refusal().path, target[1]);
+        {
+            FileSetReplacement replacement = FileSetReplacement::prepare(newPair());
+            // The second new file vanishes between the checks and the renames, so
+            // its rename fails after the first target has been replaced.
+            ASSERT_TRUE(fs::remove(replacement.files()[1].temporary()));
+            try {
+                replacement.commit();
+                ADD_FAILURE() << "the commit did not fail";
+            } catch (const helper::Refused& error) {
+                EXPECT_EQ(error.refusal().path, target[1]);
+            }
         }
         if (oldPairExisted) {
             EXPECT_EQ(fileBytes(target[0]), oldBytes[0]);
@@ -188,6 +192,64 @@ TEST_F(FileSet, ASecondTargetLockedAfterTheChecksPutsTheFirstBack) {
     helper::replaceFiles(newPair());
     EXPECT_EQ(fileBytes(target[0]), newBytes[0]);
     EXPECT_EQ(fileBytes(target[1]), newBytes[1]);
+}
+
+// As an antivirus program or the search indexer does to a file just written:
+// it is opened for a moment without letting it be renamed. The rename is
+// tried again until it goes through.
+TEST_F(FileSet, ARenameHeldUpForAMomentByAnotherProgramIsTriedAgain) {
+    writeOldPair();
+    {
+        FileSetReplacement replacement = FileSetReplacement::prepare(newPair());
+        const HANDLE held = CreateFileW(target[1].c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        std::thread letGo([held] {
+            Sleep(150);
+            CloseHandle(held);
+        });
+        EXPECT_NO_THROW(replacement.commit());
+        letGo.join();
+    }
+    EXPECT_EQ(fileBytes(target[0]), newBytes[0]);
+    EXPECT_EQ(fileBytes(target[1]), newBytes[1]);
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"wp00.col", "wp00_01.col"}));
+}
+
+// The same while a failed replacement puts an old file back: the new file it
+// replaces is held for a moment, and the old one still goes back.
+HANDLE heldTarget = nullptr;
+TEST_F(FileSet, AnOldFilePutBackWhileItsPlaceIsHeldForAMomentIsTriedAgain) {
+    writeOldPair();
+    static fs::path first;
+    first = target[0];
+    // The first new file is in place: it is held, and the next step fails.
+    helper::setReplacementStepHook([](helper::ReplacementStep step, const fs::path& file) {
+        if (step != helper::ReplacementStep::newFileRenamed || file != first) return;
+        heldTarget = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+        throw helper::Refused(helper::Refusal(helper::Why::systemError).because("failed on purpose"));
+    });
+    std::thread letGo;
+    try {
+        FileSetReplacement replacement = FileSetReplacement::prepare(newPair());
+        letGo = std::thread([] {
+            // Until the held file is there, then a moment more.
+            while (!heldTarget) Sleep(1);
+            Sleep(150);
+            CloseHandle(heldTarget);
+        });
+        replacement.commit();
+        ADD_FAILURE() << "the commit did not fail";
+    } catch (const helper::Refused& error) {
+        EXPECT_TRUE(error.refusal().also.empty()) << testing_support::englishText(error);
+    }
+    helper::setReplacementStepHook(nullptr);
+    letGo.join();
+    ASSERT_NE(heldTarget, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(fileBytes(target[0]), oldBytes[0]);
+    EXPECT_EQ(fileBytes(target[1]), oldBytes[1]);
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"wp00.col", "wp00_01.col"}));
 }
 #endif
 

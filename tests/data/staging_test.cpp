@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <stdexcept>
 
+#include "collision_check.h"
 #include "file_io.h"
 #include "fixtures.h"
 #include "refusal_words.h"
 #include "generated_family.h"
+#include "links.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -101,6 +104,53 @@ TEST_F(Staging, OtherFilesInTheOutputTreeStay) {
     EXPECT_EQ(fileBytes(beside), (Bytes{4}));
 }
 
+// A link put in place of a staged copy, to a file of the user's that is a
+// collision file itself: a load replaces the link, and an export after a link
+// appeared refuses to write through it. The user's file never changes.
+TEST_F(Staging, NothingIsWrittenThroughALinkInPlaceOfAStagedCopy) {
+    const fs::path usersFile = temp.root.path() / "mine" / "wp00.col";
+    Bytes mine = templateBytes(0);
+    mine[3685 + 8 + 3] = 0x43;  // slot 0's motion value: 192
+    const struct {
+        const char* kind;
+        bool (*make)(const fs::path& link, const fs::path& target);
+        const char* refusal;
+    } links[] = {
+        {"symbolic link", testing_support::makeSymbolicLink,
+         "it is a link to another file, and nothing is written through a link"},
+        {"hard link", testing_support::makeHardLink,
+         "the file has other names too (hard links), and writing it would change those files"},
+    };
+    for (const auto& link : links) {
+        SCOPED_TRACE(link.kind);
+        writeBytes(usersFile, mine);
+        load();
+        fs::remove(staged(0));
+        if (!link.make(staged(0), usersFile)) {
+            std::cout << "this system makes no " << link.kind << ": not tried\n";
+            continue;
+        }
+        load();
+        EXPECT_EQ(fileBytes(usersFile), mine);
+        EXPECT_EQ(fs::hard_link_count(usersFile), 1u);
+        EXPECT_EQ(fileBytes(staged(0)), templateBytes(0));
+
+        std::vector<ExportRow> rows = uneditedExportRows(load());
+        rows[0].actVal = 250;
+        fs::remove(staged(0));
+        ASSERT_TRUE(link.make(staged(0), usersFile));
+        try {
+            helper::outputRes(rows, folders);
+            ADD_FAILURE() << "the export wrote through the link";
+        } catch (const helper::Refused& error) {
+            EXPECT_EQ(error.refusal().path, staged(0));
+            EXPECT_EQ(testing_support::englishReason(error), link.refusal);
+        }
+        EXPECT_EQ(fileBytes(usersFile), mine);
+        EXPECT_FALSE(fs::exists(output(0)));
+    }
+}
+
 TEST_F(Staging, ALooseTemplateBesideTheProgramReplacesTheBuiltInOne) {
     Bytes custom = templateBytes(1);
     custom[439 + 8 + 3] = 0x43;  // slot 0's motion value: 5.0f (0x40A00000) becomes 0x43A00000, 320
@@ -170,26 +220,48 @@ TEST_F(Staging, OnlyRegularFilesAreRead) {
     const fs::path loose = folders.program / "res" / "wp00.col";
     fs::create_directories(loose);
     EXPECT_EQ(loadRefusal(folders, loose), "it is a folder, not a file");
-    EXPECT_THROW(helper::readWholeFile(folders.program / "res"), helper::Refused);
+    EXPECT_THROW(helper::readCollisionFile(folders.program / "res"), helper::Refused);
 #ifndef _WIN32
     // A FIFO is refused at once: opening it does not wait for a writer.
     fs::remove(loose);
     ASSERT_EQ(::mkfifo(loose.c_str(), 0600), 0);
     EXPECT_EQ(loadRefusal(folders, loose), "it is a FIFO (named pipe), not a file");
     try {
-        helper::readWholeFile("/dev/null");
+        helper::readCollisionFile("/dev/null");
         ADD_FAILURE() << "a device was read";
     } catch (const helper::Refused& error) {
         EXPECT_EQ(testing_support::englishReason(error), "it is a device, not a file");
     }
 #else
     try {
-        helper::readWholeFile(L"NUL");
+        helper::readCollisionFile(L"NUL");
         ADD_FAILURE() << "a device was read";
     } catch (const helper::Refused& error) {
         EXPECT_EQ(testing_support::englishReason(error), "it is a device or a pipe, not a file");
     }
 #endif
+}
+
+// A file no collision file comes near in size is refused from its size alone:
+// a sparse file of a gigabyte would otherwise be read whole before its walk
+// failed. Up to the limit the walk decides.
+TEST_F(Staging, ALooseTemplateOver16MiBIsRefusedFromItsSize) {
+    const fs::path loose = folders.program / "res" / "wp00.col";
+    const struct {
+        std::uintmax_t size;
+        const char* reason;
+    } cases[] = {
+        {std::uintmax_t{16} << 20, "at 0: expected the tag COL"},
+        {(std::uintmax_t{16} << 20) + 1,
+         "the file is 16777217 bytes; a collision file is never larger than 16 MiB (is it the right file?)"},
+        {std::uintmax_t{1} << 30, "the file is 1073741824 bytes; a collision file is never larger than 16 MiB"},
+    };
+    for (const auto& c : cases) {
+        writeBytes(loose, {});
+        fs::resize_file(loose, c.size);  // sparse: nothing is written
+        const std::string reason = loadRefusal(folders, loose);
+        EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << reason;
+    }
 }
 
 TEST_F(Staging, AnotherFamilyLoadsFromItsFilesBesideTheProgramAndExportsToItsFolder) {
@@ -218,6 +290,23 @@ TEST_F(Staging, AnotherFamilyLoadsFromItsFilesBesideTheProgramAndExportsToItsFol
     fs::remove(folders.program / "res" / "wp03_01.col");
     EXPECT_TRUE(helper::hasTemplates("03", folders));
     EXPECT_EQ(loadRefusal(folders, folders.program / "res" / "wp03_01.col", "太刀"), "there is no template of this name");
+}
+
+// Past the 260 characters that a path may have on Windows unless told
+// otherwise: a program in such a folder loads its loose template from res
+// there and exports beside itself.
+TEST(StagingInALongFolder, AProgramFolderOf300CharactersLoadsAndExports) {
+    testing_support::TempFolder root;
+    const helper::Folders folders =
+        helper::foldersFor(root.path() / "appdata", testing_support::longPathBelow(root.path() / "program", 300));
+    Bytes custom = templateBytes(1);
+    custom[439 + 8 + 3] = 0x43;  // slot 0's motion value: 320
+    writeBytes(folders.program / "res" / "wp00_01.col", custom);
+    const std::vector<ActionRow> rows = helper::getActions("大剑", folders);
+    EXPECT_EQ(rows[56].actVal, "320");
+    helper::outputRes(uneditedExportRows(rows), folders);
+    EXPECT_EQ(fileBytes(helper::outputFile(folders, "00", 0)), templateBytes(0));
+    EXPECT_EQ(fileBytes(helper::outputFile(folders, "00", 1)), custom);
 }
 
 TEST_F(Staging, AFolderThatCannotBeCreatedFailsTheExport) {

@@ -11,6 +11,7 @@
 #include "file_io.h"
 #include "fixtures.h"
 #include "generated_family.h"
+#include "interrupted_pair.h"
 
 namespace {
 
@@ -94,6 +95,21 @@ TEST_F(Drop, TheFamilyOfCollisionFilesIsInTheirNames) {
     EXPECT_EQ(plan({drops / "upper" / "WP03.COL", drops / "upper" / "wp03_01.col"}).family, "太刀");
 }
 
+// The folder of an export of the templates over the mod that was killed
+// between its two renames, or its two files: the drop reads the mod whole,
+// as it was before that export, not the mix on the disk.
+TEST_F(Drop, AnExportInterruptedWhereTheDroppedPairIsGivesTheOldPairWhole) {
+    const fs::path folder = modFolder();
+    const std::vector<CellText> before = plan({folder}).cells;
+    const Bytes templates[2] = {templateBytes(0), templateBytes(1)};
+    const std::vector<std::vector<fs::path>> drops = {{folder}, {folder / "wp00_01.col", folder / "wp00.col"}};
+    for (const std::vector<fs::path>& paths : drops) {
+        testing_support::interruptAfterFirstRename(folder, templates);
+        EXPECT_EQ(plan(paths).cells, before);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+    }
+}
+
 TEST_F(Drop, DropsOfOtherKindsAreRefusedWithTheirReason) {
     const fs::path folder = modFolder();
     writeText(drops / "notes.txt", "my notes\nabout the mod\n");
@@ -102,6 +118,8 @@ TEST_F(Drop, DropsOfOtherKindsAreRefusedWithTheirReason) {
     writePair(drops / "two", "03", generatedFile(0), generatedFile(1));
     writeBytes(drops / "half" / "wp00.col", templateBytes(0));
     fs::create_directories(drops / "empty");
+    writePair(drops / "huge", "00", templateBytes(0), templateBytes(1));
+    fs::resize_file(drops / "huge" / "wp00_01.col", std::uintmax_t{1} << 30);  // sparse
     writePair(drops / "fourteen", "14", templateBytes(0), templateBytes(1));
 
     struct Case {
@@ -122,6 +140,8 @@ TEST_F(Drop, DropsOfOtherKindsAreRefusedWithTheirReason) {
         {{drops / "gone.csv"}, drops / "gone.csv", "它不是普通文件"},
         {{drops / "empty"}, drops / "empty", "文件夹里没有 wpNN.col 和 wpNN_01.col。"},
         {{drops / "half"}, drops / "half", "文件夹里有 wp00.col，但没有 wp00_01.col"},
+        {{drops / "huge"}, drops / "huge" / "wp00_01.col",
+         "文件有 1073741824 字节；碰撞文件不会超过 16 MiB（是不是选错了文件？）"},
         {{drops / "two"}, drops / "two", "文件夹里有不止一种武器的碰撞文件（wp00、wp03），请只拖入其中一对"},
         {{drops / "fourteen"}, drops / "fourteen" / "wp14.col", "wp14 不是任何武器类型的文件（wp00 到 wp13）"},
         {{drops / "two" / "wp03.col", drops / "two" / "wp03_01.col"}, {},

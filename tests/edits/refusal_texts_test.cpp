@@ -126,7 +126,9 @@ TEST(RefusalTexts, EveryReasonHasWordsInBothLanguages) {
         const std::string english = reasonText(refusal, Language::english);
         EXPECT_FALSE(chinese.empty()) << why;
         EXPECT_FALSE(english.empty()) << why;
-        if (static_cast<Why>(why) != Why::systemError) EXPECT_NE(chinese, english) << why << ": " << english;
+        if (static_cast<Why>(why) != Why::systemError) {
+            EXPECT_NE(chinese, english) << why << ": " << english;
+        }
     }
 }
 

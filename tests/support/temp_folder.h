@@ -32,4 +32,12 @@ private:
     std::filesystem::path path_;
 };
 
+// A path below `base` at least `length` characters long, of levels of 50
+// characters each (a name of a level may hold at most 255), not yet created.
+inline std::filesystem::path longPathBelow(const std::filesystem::path& base, std::size_t length) {
+    std::filesystem::path path = base;
+    for (char level = 'a'; path.native().size() < length; ++level) path /= std::string(50, level);
+    return path;
+}
+
 }  // namespace testing_support

@@ -176,4 +176,23 @@ TEST(EditorResources, TheManifestRunsAsInvokerWithCommonControls6) {
     EXPECT_TRUE(redirected) << "comctl32.dll is not redirected to a side-by-side version";
 }
 
+// A misspelt element or namespace would leave long paths off without a word.
+TEST(EditorResources, TheManifestDeclaresLongPathsAware) {
+    const std::wstring executable = editorExecutable();
+    ACTCTXW request{};
+    request.cbSize = sizeof request;
+    request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+    request.lpSource = executable.c_str();
+    request.lpResourceName = MAKEINTRESOURCEW(1);
+    const HANDLE created = CreateActCtxW(&request);
+    ASSERT_NE(created, INVALID_HANDLE_VALUE) << "the manifest does not parse: " << GetLastError();
+    const ActivationContext context(created);
+    wchar_t value[16] = {};
+    SIZE_T length = 0;
+    ASSERT_TRUE(QueryActCtxSettingsW(0, context.get(), L"http://schemas.microsoft.com/SMI/2016/WindowsSettings",
+                                     L"longPathAware", value, std::size(value), &length))
+        << GetLastError();
+    EXPECT_STREQ(value, L"true");
+}
+
 }  // namespace
