@@ -217,17 +217,13 @@ bool isWithin(HWND window, HWND outer) { return window && outer && (window == ou
 bool MainWindow::take(const MSG& message) {
     if (!grid_ || !table_) return false;
     const HWND box = grid_->editBox();
-    switch (message.message) {
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_NCLBUTTONDOWN:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCMBUTTONDOWN:
+    if (isPress(message.message)) {
         // A press anywhere but in the edit box writes the box first: it holds
         // no mouse capture, and a press that takes no focus would leave it open.
         if (!isWithin(message.hwnd, box)) grid_->commitEdit();
         return false;
+    }
+    switch (message.message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
         // Enter commits an open list or combo over a cell: it is theirs, and

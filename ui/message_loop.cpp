@@ -7,6 +7,17 @@ bool isKeyMessage(UINT message) {
            message == WM_SYSKEYUP || message == WM_SYSCHAR;
 }
 
+bool isPushButton(HWND window) {
+    wchar_t name[16] = {};
+    if (!GetClassNameW(window, name, 16) || lstrcmpiW(name, L"Button") != 0) return false;
+    const LONG_PTR type = GetWindowLongPtrW(window, GWL_STYLE) & BS_TYPEMASK;
+    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+}
+
+bool shiftHeld() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
+
+}  // namespace
+
 bool isPress(UINT message) {
     switch (message) {
     case WM_LBUTTONDOWN:
@@ -20,17 +31,6 @@ bool isPress(UINT message) {
         return false;
     }
 }
-
-bool isPushButton(HWND window) {
-    wchar_t name[16] = {};
-    if (!GetClassNameW(window, name, 16) || lstrcmpiW(name, L"Button") != 0) return false;
-    const LONG_PTR type = GetWindowLongPtrW(window, GWL_STYLE) & BS_TYPEMASK;
-    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
-}
-
-bool shiftHeld() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
-
-}  // namespace
 
 bool KeyboardNavigation::handle(MSG& message) const {
     const bool key = isKeyMessage(message.message);

@@ -40,6 +40,9 @@ private:
 // TranslateMessage and DispatchMessageW.
 void dispatchMessage(MSG& message, const KeyboardNavigation* navigation);
 
+// A press of a mouse button, in the client area or outside it.
+bool isPress(UINT message);
+
 // The exit code when the system cannot deliver messages any more.
 inline constexpr int messageLoopFailed = 2;
 

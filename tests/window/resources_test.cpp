@@ -147,9 +147,9 @@ TEST(ProgramResources, BothProgramsCarryTheProjectVersion) {
     }
 }
 
-// The manifest as the loader reads it: the editor runs as the user who
-// starts it, and comctl32 is the version 6 one.
-TEST(EditorResources, TheManifestRunsAsInvokerWithCommonControls6) {
+// The activation context of the editor's manifest, as the loader makes it;
+// none when the manifest does not parse.
+ActivationContext editorManifest() {
     const std::wstring executable = editorExecutable();
     ACTCTXW request{};
     request.cbSize = sizeof request;
@@ -157,8 +157,14 @@ TEST(EditorResources, TheManifestRunsAsInvokerWithCommonControls6) {
     request.lpSource = executable.c_str();
     request.lpResourceName = MAKEINTRESOURCEW(1);
     const HANDLE created = CreateActCtxW(&request);
-    ASSERT_NE(created, INVALID_HANDLE_VALUE) << "the manifest does not parse: " << GetLastError();
-    const ActivationContext context(created);
+    return ActivationContext(created == INVALID_HANDLE_VALUE ? nullptr : created);
+}
+
+// The manifest as the loader reads it: the editor runs as the user who
+// starts it, and comctl32 is the version 6 one.
+TEST(EditorResources, TheManifestRunsAsInvokerWithCommonControls6) {
+    const ActivationContext context = editorManifest();
+    ASSERT_TRUE(context) << "the manifest does not parse: " << GetLastError();
 
     ACTIVATION_CONTEXT_RUN_LEVEL_INFORMATION runLevel{};
     ASSERT_TRUE(QueryActCtxW(0, context.get(), nullptr, RunlevelInformationInActivationContext, &runLevel,
@@ -178,15 +184,8 @@ TEST(EditorResources, TheManifestRunsAsInvokerWithCommonControls6) {
 
 // A misspelt element or namespace would leave long paths off without a word.
 TEST(EditorResources, TheManifestDeclaresLongPathsAware) {
-    const std::wstring executable = editorExecutable();
-    ACTCTXW request{};
-    request.cbSize = sizeof request;
-    request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
-    request.lpSource = executable.c_str();
-    request.lpResourceName = MAKEINTRESOURCEW(1);
-    const HANDLE created = CreateActCtxW(&request);
-    ASSERT_NE(created, INVALID_HANDLE_VALUE) << "the manifest does not parse: " << GetLastError();
-    const ActivationContext context(created);
+    const ActivationContext context = editorManifest();
+    ASSERT_TRUE(context) << "the manifest does not parse: " << GetLastError();
     wchar_t value[16] = {};
     SIZE_T length = 0;
     ASSERT_TRUE(QueryActCtxSettingsW(0, context.get(), L"http://schemas.microsoft.com/SMI/2016/WindowsSettings",
