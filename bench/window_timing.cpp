@@ -4,8 +4,10 @@
 //                                input, of brindlemark.exe (or PROGRAM), of
 //                                bare_window.exe and of bare_window.exe
 //                                --controls, started in turn; load of 大剑,
-//                                export, and a copy of the same two files,
-//                                plain and flushed to disk; the same load
+//                                export (and the time of each step of its
+//                                output pair's replacement), and a copy of
+//                                the same two files, plain and flushed to
+//                                disk; the same load
 //                                and export with every row's values edited
 //                                (pasted, so marked) over a long undo
 //                                history, and the undo of such a load
@@ -31,6 +33,7 @@
 #include "main_window.h"
 #include "message_loop.h"
 #include "fixtures.h"
+#include "replacement_steps.h"
 
 namespace {
 
@@ -181,6 +184,38 @@ std::wstring editedList(const lvGrid::Grid& grid, int round) {
     return text;
 }
 
+// Where an export's time goes: the time of each step of the output pair's
+// replacement, from the step before it (the first from the export's start).
+struct StepClock {
+    static inline Clock::time_point last;
+    static inline std::vector<std::pair<helper::ReplacementStep, double>> steps;
+    static void start() {
+        steps.clear();
+        last = Clock::now();
+    }
+    static void onStep(helper::ReplacementStep step, const std::filesystem::path&) {
+        const auto now = Clock::now();
+        steps.emplace_back(step, std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+    }
+    static double sinceLast() { return std::chrono::duration<double, std::milli>(Clock::now() - last).count(); }
+};
+
+const char* stepName(helper::ReplacementStep step) {
+    using helper::ReplacementStep;
+    switch (step) {
+        case ReplacementStep::folderLocked: return "staged copies written, folder locked";
+        case ReplacementStep::newFileWritten: return "new file written";
+        case ReplacementStep::recordWritten: return "record written";
+        case ReplacementStep::oldFileMovedAside: return "old file moved aside";
+        case ReplacementStep::newFileRenamed: return "new file renamed";
+        case ReplacementStep::folderSynced: return "folder synced";
+        case ReplacementStep::oldFileRemoved: return "old file removed";
+        case ReplacementStep::recordRemoved: return "record removed";
+        default: return "other step";
+    }
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -210,6 +245,8 @@ int wmain(int argc, wchar_t** argv) {
     HWND exportButton = editor->control(Control::btn_out);
 
     std::vector<double> loads, exports, copies, flushedCopies, dataLoads, dataExports;
+    std::vector<std::vector<std::pair<helper::ReplacementStep, double>>> exportSteps;
+    std::vector<double> afterLastStep;
     for (int i = 0; i < runs; ++i) {
         std::vector<helper::ActionRow> rows;
         dataLoads.push_back(millisecondsOf([&] { rows = helper::getActions("大剑", folders); }));
@@ -224,10 +261,15 @@ int wmain(int argc, wchar_t** argv) {
         }));
         if (editor->grid().rowCount() != 60) return 1;
         settle();
+        helper::setReplacementStepHook(&StepClock::onStep);
+        StepClock::start();
         exports.push_back(millisecondsOf([&] {
             SendMessageW(editor->window(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(exportButton), BN_CLICKED),
                          reinterpret_cast<LPARAM>(exportButton));
         }));
+        afterLastStep.push_back(StepClock::sinceLast());
+        helper::setReplacementStepHook(nullptr);
+        exportSteps.push_back(StepClock::steps);
         if (notices.last.rfind("导出成功", 0) != 0) return 1;
         settle();
         const std::filesystem::path copyFolder = root.path() / "copy";
@@ -302,6 +344,14 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("  export / plain copy    %8.2f\n", median(exports) / median(copies));
     std::printf("flushed copy             %8.3f ms\n", median(flushedCopies));
     std::printf("  export / flushed copy  %8.2f\n", median(exports) / median(flushedCopies));
+    for (std::size_t step = 0; step < exportSteps.front().size(); ++step) {
+        std::vector<double> times;
+        for (const auto& steps : exportSteps) {
+            if (steps.size() == exportSteps.front().size()) times.push_back(steps[step].second);
+        }
+        std::printf("  %-36s %6.3f ms\n", stepName(exportSteps.front()[step].first), median(times));
+    }
+    std::printf("  %-36s %6.3f ms\n", "after the last step", median(afterLastStep));
     std::printf("with every row edited and 1000 steps to undo:\n");
     std::printf("  load                   %8.3f ms\n", median(markedLoads));
     std::printf("  export                 %8.3f ms\n", median(markedExports));
