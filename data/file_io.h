@@ -12,6 +12,7 @@
 
 #include "folder_lock.h"
 #include "refusal.h"
+#include "unique_handle.h"
 
 namespace helper {
 
@@ -28,12 +29,6 @@ class UpdateFile {
 public:
     static UpdateFile open(const std::filesystem::path& path);
 
-    UpdateFile(UpdateFile&& other) noexcept;
-    UpdateFile& operator=(UpdateFile&& other) noexcept;
-    UpdateFile(const UpdateFile&) = delete;
-    UpdateFile& operator=(const UpdateFile&) = delete;
-    ~UpdateFile();
-
     std::uint64_t size() const;
     // Reads up to `count` bytes at `offset`; fewer only where the file ends.
     std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t count) const;
@@ -45,11 +40,17 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
 private:
+    // A file descriptor or a HANDLE, closed by the platform's file code.
+    struct HandleTraits {
+        using Handle = std::intptr_t;
+        static Handle invalid() noexcept { return -1; }
+        static void close(Handle handle) noexcept;
+    };
+
     UpdateFile(std::filesystem::path path, std::intptr_t handle) : path_(std::move(path)), handle_(handle) {}
-    void release() noexcept;
 
     std::filesystem::path path_;
-    std::intptr_t handle_;  // file descriptor or HANDLE
+    UniqueHandle<HandleTraits> handle_;
 };
 
 // The whole content of a regular file (anything else, such as a folder, a

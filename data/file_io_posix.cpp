@@ -83,28 +83,11 @@ UpdateFile UpdateFile::open(const std::filesystem::path& path) {
     return UpdateFile(path, fd.release());
 }
 
-UpdateFile::UpdateFile(UpdateFile&& other) noexcept
-    : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, -1)) {}
-
-UpdateFile& UpdateFile::operator=(UpdateFile&& other) noexcept {
-    if (this != &other) {
-        release();
-        path_ = std::move(other.path_);
-        handle_ = std::exchange(other.handle_, -1);
-    }
-    return *this;
-}
-
-UpdateFile::~UpdateFile() { release(); }
-
-void UpdateFile::release() noexcept {
-    if (handle_ >= 0) ::close(descriptor(handle_));
-    handle_ = -1;
-}
+void UpdateFile::HandleTraits::close(Handle handle) noexcept { ::close(descriptor(handle)); }
 
 std::uint64_t UpdateFile::size() const {
     struct stat info {};
-    if (::fstat(descriptor(handle_), &info) != 0) fail(Doing::reading, path_);
+    if (::fstat(descriptor(handle_.get()), &info) != 0) fail(Doing::reading, path_);
     return static_cast<std::uint64_t>(info.st_size);
 }
 
@@ -112,7 +95,7 @@ std::size_t UpdateFile::readAt(std::uint64_t offset, void* buffer, std::size_t c
     auto bytes = static_cast<unsigned char*>(buffer);
     std::size_t total = 0;
     while (total < count) {
-        const ssize_t got = ::pread(descriptor(handle_), bytes + total, count - total,
+        const ssize_t got = ::pread(descriptor(handle_.get()), bytes + total, count - total,
                                     static_cast<off_t>(offset + total));
         if (got < 0) {
             if (errno == EINTR) continue;
@@ -125,11 +108,11 @@ std::size_t UpdateFile::readAt(std::uint64_t offset, void* buffer, std::size_t c
 }
 
 void UpdateFile::writeAt(std::uint64_t offset, const void* buffer, std::size_t count) {
-    writeAll(descriptor(handle_), buffer, count, offset, path_);
+    writeAll(descriptor(handle_.get()), buffer, count, offset, path_);
 }
 
 void UpdateFile::close() {
-    const int fd = descriptor(std::exchange(handle_, -1));
+    const int fd = descriptor(handle_.release());
     if (fd >= 0 && ::close(fd) != 0) fail(Doing::writing, path_);
 }
 

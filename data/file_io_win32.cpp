@@ -152,26 +152,9 @@ UpdateFile UpdateFile::open(const std::filesystem::path& path) {
     return UpdateFile(path, reinterpret_cast<std::intptr_t>(file.release()));
 }
 
-UpdateFile::UpdateFile(UpdateFile&& other) noexcept
-    : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, -1)) {}
+void UpdateFile::HandleTraits::close(Handle handle) noexcept { CloseHandle(handleOf(handle)); }
 
-UpdateFile& UpdateFile::operator=(UpdateFile&& other) noexcept {
-    if (this != &other) {
-        release();
-        path_ = std::move(other.path_);
-        handle_ = std::exchange(other.handle_, -1);
-    }
-    return *this;
-}
-
-UpdateFile::~UpdateFile() { release(); }
-
-void UpdateFile::release() noexcept {
-    if (handle_ != -1) CloseHandle(handleOf(handle_));
-    handle_ = -1;
-}
-
-std::uint64_t UpdateFile::size() const { return sizeOf(handleOf(handle_), path_); }
+std::uint64_t UpdateFile::size() const { return sizeOf(handleOf(handle_.get()), path_); }
 
 std::size_t UpdateFile::readAt(std::uint64_t offset, void* buffer, std::size_t count) const {
     auto bytes = static_cast<unsigned char*>(buffer);
@@ -181,7 +164,7 @@ std::size_t UpdateFile::readAt(std::uint64_t offset, void* buffer, std::size_t c
         const DWORD chunk = left > 0x40000000u ? 0x40000000u : static_cast<DWORD>(left);
         OVERLAPPED position = at(offset + total);
         DWORD got = 0;
-        if (!ReadFile(handleOf(handle_), bytes + total, chunk, &got, &position)) {
+        if (!ReadFile(handleOf(handle_.get()), bytes + total, chunk, &got, &position)) {
             if (GetLastError() == ERROR_HANDLE_EOF) break;
             fail(Doing::reading, path_);
         }
@@ -192,11 +175,11 @@ std::size_t UpdateFile::readAt(std::uint64_t offset, void* buffer, std::size_t c
 }
 
 void UpdateFile::writeAt(std::uint64_t offset, const void* buffer, std::size_t count) {
-    writeAll(handleOf(handle_), buffer, count, offset, path_);
+    writeAll(handleOf(handle_.get()), buffer, count, offset, path_);
 }
 
 void UpdateFile::close() {
-    const HANDLE file = handleOf(std::exchange(handle_, -1));
+    const HANDLE file = handleOf(handle_.release());
     if (file != handleOf(-1) && !CloseHandle(file)) fail(Doing::writing, path_);
 }
 
